@@ -1,0 +1,1 @@
+#include "damping/damping.h"

@@ -1,0 +1,1 @@
+#include "textio/call_stack.h"

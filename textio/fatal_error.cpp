@@ -1,0 +1,1 @@
+#include "textio/fatal_error.h"

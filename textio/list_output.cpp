@@ -1,0 +1,1 @@
+#include "textio/list_output.h"

@@ -1,0 +1,1 @@
+#include "textio/text_unit.h"

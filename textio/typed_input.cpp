@@ -1,0 +1,1 @@
+#include "textio/typed_input.h"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "textio/text_unit.h"
+
+// Typed value reading: each call reads one answer starting on a fresh input line, by
+// the value-list input rules (values end at blanks, commas, slashes or the line end;
+// a comma or slash alone leaves the target unchanged).
+
+// Lines from a file descriptor, or from bytes held in memory (fd = -1), so that the
+// parsing can be tested and fuzzed without a console.
+struct InputLines {
+    int fd = -1;
+    std::string buffered;    // bytes read but not yet taken as lines
+    bool endOfInput = false; // no more bytes will arrive
+};
+
+InputLines inputFromBytes(std::string bytes);
+
+// How a read ended. The failures carry their error number.
+enum class ReadStatus : int {
+    stored = 0,       // the value was stored in the target
+    unchanged = 1,    // a null value or a slash left the target as it was
+    endOfFile = 24,   // end of input before a value
+    readFailure = 39, // the system refused the read
+    syntaxError = 59, // illegal character, unterminated quote, text over 2048 bytes
+    conversionError = 64, // quoted text or a word for a number, number too large
+};
+
+// The parsing core: never ends the process; the target changes only when stored.
+ReadStatus parseNumber(InputLines& input, double& target);
+ReadStatus parseCharacter(InputLines& input, char& target);
+
+// Console forms: read from standard input (unit -4, "CONIN$"); a failure ends the run
+// through fatalIoError with its error number.
+void readNumber(double& target);
+void readCharacter(char& target);
