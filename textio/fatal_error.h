@@ -26,3 +26,9 @@ std::string fatalDiagnostic(IoError error, const TextUnit& unit);
 // Writes the diagnostic line and the call-stack listing to standard error, closes every
 // open unit and ends the process with the error number as exit status.
 [[noreturn]] void fatalIoError(IoError error, const TextUnit& unit);
+
+// For in-process tests and fuzzing only: when set, fatalIoError calls this with the exit
+// status instead of ending the process, after writing the diagnostic and closing the
+// units. The handler must not return (it throws). nullptr restores the normal exit.
+using FatalExitHandler = void (*)(int exitStatus);
+void setFatalExitHandler(FatalExitHandler handler);

@@ -36,3 +36,7 @@ ReadStatus parseCharacter(InputLines& input, char& target);
 // through fatalIoError with its error number.
 void readNumber(double& target);
 void readCharacter(char& target);
+
+// Forgets console input read ahead but not yet used; for in-process tests and fuzzing,
+// which run several dialogues on one standard input.
+void resetConsoleInput();
