@@ -18,9 +18,9 @@ inline constexpr int kRealFieldWidth = 24;
 // 24-byte field.
 struct ListItem {
     enum class Kind { text, real };
-    ListItem(std::string_view text) : kind(Kind::text), text(text) {}
-    ListItem(const char* text) : kind(Kind::text), text(text) {}
-    ListItem(double real) : kind(Kind::real), real(real) {}
+    ListItem(std::string_view bytes) : kind(Kind::text), text(bytes) {}
+    ListItem(const char* bytes) : kind(Kind::text), text(bytes) {}
+    ListItem(double value) : kind(Kind::real), real(value) {}
 
     Kind kind;
     std::string_view text;
