@@ -115,7 +115,9 @@ private:
     template <typename Emit>
     void placeText(std::string_view text, Emit& emit) {
         const int length = static_cast<int>(text.size());
-        if (recordStart_ && length <= spaceLeft()) {
+        // The leading blank goes in only when the text fits after it, so that a text of
+        // a whole record's length is not pushed past the record by its own blank.
+        if (recordStart_ && length < spaceLeft()) {
             record_ += ' ';
             recordStart_ = false;
         } else if (lastKind_ == LastKind::real && spaceLeft() > 0) {
