@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "textio/text_unit.h"
@@ -10,12 +11,17 @@
 
 // Lines from a file descriptor, or from bytes held in memory (fd = -1), so that the
 // parsing can be tested and fuzzed without a console.
+// A line is the bytes up to the next LF; the LF and any CR bytes just before it are
+// not part of it, and a last line without LF is still a line. Lines may be of any
+// length and hold any bytes, NUL included.
 struct InputLines {
     int fd = -1;
-    std::string buffered;    // bytes read but not yet taken as lines
+    std::string buffered;    // bytes read; those before `taken` were already taken as lines
     bool endOfInput = false; // no more bytes will arrive
+    std::size_t taken = 0;   // lines are taken by moving this, not by erasing: linear in the input
 };
 
+// All of `bytes` as the whole input (fd -1, endOfInput set).
 InputLines inputFromBytes(std::string bytes);
 
 // How a read ended. The failures carry their error number.
@@ -28,7 +34,10 @@ enum class ReadStatus : int {
     conversionError = 64, // quoted text or a word for a number, number too large
 };
 
-// The parsing core: never ends the process; the target changes only when stored.
+// The parsing core: never ends the process; the target changes only when stored. Each
+// call starts on the next line of the input and takes every line it looks at, so the
+// rest of the line that held the value is discarded. Any bytes are accepted as input;
+// the worst they can give is a failure status.
 ReadStatus parseNumber(InputLines& input, double& target);
 ReadStatus parseCharacter(InputLines& input, char& target);
 
