@@ -185,6 +185,24 @@ TEST(ResultsFile, FullDiskEndsWith38OnTheResultsFile) {
               "rolldamp: severe (38): error during write, unit 10, file " + resultsPath(dir));
 }
 
+// The directory the program was started in is removed while it waits for the
+// confirmation: output.csv cannot be created, and without a current directory the
+// diagnostic names the file by its relative name.
+TEST(ResultsFile, RemovedCurrentDirectoryEndsWith29) {
+    TempDir dir;
+    ProgramOptions options;
+    options.workDir = dir.path();
+    ChildProcess child({ROLLDAMP_EXE}, options);
+    const std::string_view answers = kWithBilgeKeel;
+    child.writeInput(answers.substr(0, answers.size() - 2));
+    ASSERT_TRUE(child.waitForOutput(kConfirmationLine));
+    fs::remove(dir.path());
+    child.writeInput("Y\n");
+    const ProgramOutcome run = child.finish();
+    EXPECT_EQ(run.exitStatus, 29);
+    EXPECT_EQ(run.firstErrLine(), "rolldamp: severe (29): file not found, unit 10, file output.csv");
+}
+
 // Another process writing output.csv (it holds a write lock) is a sharing conflict: the
 // file is opened for reading only, so the run ends at the first line and the other
 // writer's file is left as it is.
