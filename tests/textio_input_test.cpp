@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <csignal>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -49,7 +48,8 @@ std::string visible(std::string_view bytes) {
 
 std::string hexFloat(double x) {
     char text[64];
-    std::snprintf(text, sizeof text, "%a (bits %016" PRIx64 ")", x, std::bit_cast<std::uint64_t>(x));
+    std::snprintf(text, sizeof text, "%a (bits %016" PRIx64 ")", x,
+                  std::bit_cast<std::uint64_t>(x));
     return text;
 }
 
@@ -62,7 +62,7 @@ void expectSameDouble(double actual, double expected) {
 struct NumberCase {
     std::string_view input;
     ReadStatus status;
-    double value; // the stored value; kNumberBefore whenever nothing is stored
+    double value;  // the stored value; kNumberBefore whenever nothing is stored
 };
 
 constexpr NumberCase stores(std::string_view input, double value) {
@@ -91,7 +91,7 @@ constexpr ReadStatus kEndOfFile = ReadStatus::endOfFile;
 constexpr NumberCase kDocumentedNumberCases[] = {
     stores("150\n", 150.0),
     stores("   150   m\n", 150.0),
-    stores("1,5\n", 1.0), // a decimal comma is a separator
+    stores("1,5\n", 1.0),  // a decimal comma is a separator
     stores("1.5e2 1.5D2\n", 150.0),
     stores("1.5D2\n", 150.0),
     stores("1.5+2\n", 150.0),
@@ -139,11 +139,11 @@ constexpr NumberCase kGrammarCases[] = {
     stores("150)\n", 150.0),
     stores("150/\n", 150.0),
     stores("150\t1\n", 150.0),
-    stores("150\r2\n", 150.0), // a CR inside a line is a blank
+    stores("150\r2\n", 150.0),  // a CR inside a line is a blank
     stores("\t \r 150\r\r\n", 150.0),
-    stores("150", 150.0), // a last line without LF
-    stores("1e\n", 1.0),  // an exponent letter without digits adds nothing
-    stores("1.5*2\n", 1.5), // not a repeat count: the number ends at the asterisk
+    stores("150", 150.0),    // a last line without LF
+    stores("1e\n", 1.0),     // an exponent letter without digits adds nothing
+    stores("1.5*2\n", 1.5),  // not a repeat count: the number ends at the asterisk
     stores("iNfInItY\n", kInf),
     stores("+inf\n", kInf),
     stores("nan\n", kNaN),
@@ -184,10 +184,10 @@ TEST(ParseNumber, RepeatCount) {
 // Every form refused as a syntax error (59), one line each, and the words refused as a
 // conversion error (64).
 constexpr NumberCase kRefusedNumberCases[] = {
-    fails("1x\n", kSyntax),        // a letter other than D, E, Q, I, N
-    fails("1$\n", kSyntax),        // another symbol
-    fails(")\n", kSyntax),         // a separator cannot start a number
-    fails("\x80\n", kSyntax),      // a byte above 127
+    fails("1x\n", kSyntax),    // a letter other than D, E, Q, I, N
+    fails("1$\n", kSyntax),    // another symbol
+    fails(")\n", kSyntax),     // a separator cannot start a number
+    fails("\x80\n", kSyntax),  // a byte above 127
     fails("1\xFF\n", kSyntax),
     fails("\x83\xD3\n", kSyntax),  // a Shift_JIS character
     fails("1.2.3\n", kSyntax),     // a second decimal point
@@ -198,20 +198,20 @@ constexpr NumberCase kRefusedNumberCases[] = {
     fails("1e5e5\n", kSyntax),     // a second exponent letter
     fails("1e5+3\n", kSyntax),     // a second exponent
     fails("1+3d4\n", kSyntax),
-    fails("++1\n", kSyntax),       // two signs in a row
+    fails("++1\n", kSyntax),  // two signs in a row
     fails("1e+-1\n", kSyntax),
-    fails("1+\n", kSyntax),        // a number that ends with a sign
+    fails("1+\n", kSyntax),  // a number that ends with a sign
     fails("1e-\n", kSyntax),
-    fails("+\n", kSyntax),         // a sign alone
+    fails("+\n", kSyntax),  // a sign alone
     fails("-,\n", kSyntax),
-    fails(".\n", kSyntax),         // a point alone
+    fails(".\n", kSyntax),  // a point alone
     fails("+.\n", kSyntax),
     fails(".+5\n", kSyntax),
-    fails("1N\n", kSyntax),        // I or N not first
+    fails("1N\n", kSyntax),  // I or N not first
     fails("1e5I\n", kSyntax),
     fails("+.N\n", kSyntax),
-    fails("\"150\"\n", kConversion), // quoted text for a number
-    fails("no\n", kConversion),      // words beginning with I or N
+    fails("\"150\"\n", kConversion),  // quoted text for a number
+    fails("no\n", kConversion),       // words beginning with I or N
     fails("Infinite\n", kConversion),
     fails("-I\n", kConversion),
     fails("Nan1\n", kConversion),
@@ -225,8 +225,8 @@ TEST(ParseNumber, RefusedForms) {
 // The edges of the double range and the exponent saturation.
 const NumberCase kRangeCases[] = {
     stores("4.9e-324\n", 0x1p-1074),
-    stores("2.4703282292062328e-324\n", 0x1p-1074), // just above half the smallest subnormal
-    stores("2.4703282292062327e-324\n", 0.0),       // just below: rounds to zero
+    stores("2.4703282292062328e-324\n", 0x1p-1074),  // just above half the smallest subnormal
+    stores("2.4703282292062327e-324\n", 0.0),        // just below: rounds to zero
     stores("2.2250738585072011e-308\n", 0x0.fffffffffffffp-1022),
     stores("-1e-999\n", -0.0),
     stores("1e-99999999999999999999999999\n", 0.0),
@@ -235,7 +235,7 @@ const NumberCase kRangeCases[] = {
     stores("-1.7976931348623157e308\n", -DBL_MAX),
     stores("0.00000000000000000000000000000000000000001e349\n", 1e308),
     stores("100000000000000000000e288\n", 1e308),
-    fails("1.7976931348623159e308\n", kConversion), // rounds to infinity
+    fails("1.7976931348623159e308\n", kConversion),  // rounds to infinity
     fails("-1e999\n", kConversion),
     fails("1e309\n", kConversion),
     fails("1e99999999999999999999999999\n", kConversion),
@@ -255,7 +255,7 @@ TEST(ParseNumber, ByteZeroIsNotABlank) {
 struct CharacterCase {
     std::string_view input;
     ReadStatus status;
-    char value; // kCharacterBefore whenever nothing is stored
+    char value;  // kCharacterBefore whenever nothing is stored
 };
 
 constexpr CharacterCase storesByte(std::string_view input, char value) {
@@ -297,13 +297,13 @@ constexpr CharacterCase kCharacterCases[] = {
     storesByte("\"'\"\n", '\''),  // the other mark is an ordinary byte
     storesByte("'\"'\n", '"'),
     storesByte("\"\"\n", ' '),
-    failsByte("'Y", kSyntax),     // the input ends inside the text
-    storesByte("'\nY'\n", 'Y'),   // the line end adds nothing to the text
-    storesByte("'Y'\n'Z'\n", 'Y'), // a mark ending a line closes the text
-    storesByte("'\r\nY'\n", 'Y'), // the CR before the LF is part of the line end
-    storesByte("'\rY'\n", '\r'),  // a CR inside a line is part of the text
+    failsByte("'Y", kSyntax),       // the input ends inside the text
+    storesByte("'\nY'\n", 'Y'),     // the line end adds nothing to the text
+    storesByte("'Y'\n'Z'\n", 'Y'),  // a mark ending a line closes the text
+    storesByte("'\r\nY'\n", 'Y'),   // the CR before the LF is part of the line end
+    storesByte("'\rY'\n", '\r'),    // a CR inside a line is part of the text
     storesByte("' Y'\n", ' '),
-    failsByte("'abc\n", kSyntax), // end of input inside the text
+    failsByte("'abc\n", kSyntax),  // end of input inside the text
     failsByte("'abc''\n", kSyntax),
     failsByte("\"abc'\n", kSyntax),
     // unquoted text and repeat counts
@@ -330,30 +330,35 @@ TEST(ParseCharacter, Answers) {
 }
 
 TEST(ParseCharacter, TextLengthLimit) {
+    struct LengthCase {
+        std::string input;  // a text of 'a' bytes
+        bool accepted;
+    };
     const std::string max(2048, 'a');
     const std::string over(2049, 'a');
     const std::string half(1024, 'a');
-    const std::string inputs[] = {max, over, "'" + max + "'", "'" + over + "'",
-                                  // a doubled mark is one byte of the text
-                                  "'" + max.substr(1) + "'''", "'" + max + "'''",
-                                  // the line end adds nothing to a text across lines
-                                  "'" + half + "\n" + half + "'", "'" + half + "\n" + half + "a'",
-                                  max + ",more", max + " more"};
-    const CharacterCase cases[] = {
-        storesByte(inputs[0], 'a'),        failsByte(inputs[1], kSyntax),
-        storesByte(inputs[2], 'a'),        failsByte(inputs[3], kSyntax),
-        storesByte(inputs[4], 'a'),        failsByte(inputs[5], kSyntax),
-        storesByte(inputs[6], 'a'),        failsByte(inputs[7], kSyntax),
-        storesByte(inputs[8], 'a'),        storesByte(inputs[9], 'a'),
+    const LengthCase cases[] = {
+        {max, true},
+        {over, false},
+        {"'" + max + "'", true},
+        {"'" + over + "'", false},
+        {"'" + max.substr(1) + "'''", true},  // a doubled mark is one byte of the text
+        {"'" + max + "'''", false},
+        {"'" + half + "\n" + half + "'", true},  // the line end adds nothing
+        {"'" + half + "\n" + half + "a'", false},
+        {max + ",more", true},  // the separator ends the text
+        {max + " more", true},
     };
-    for (const CharacterCase& c : cases) verifyCharacter(c);
+    for (const LengthCase& c : cases) {
+        verifyCharacter(c.accepted ? storesByte(c.input, 'a') : failsByte(c.input, kSyntax));
+    }
 }
 
 // ---------------------------------------------------------------------------------------
 // Calls in sequence over one input
 
 struct Step {
-    char kind; // 'n' parseNumber, 'c' parseCharacter
+    char kind;  // 'n' parseNumber, 'c' parseCharacter
     ReadStatus status;
     double number = kNumberBefore;
     char character = kCharacterBefore;
@@ -380,19 +385,20 @@ constexpr ReadStatus kUnchanged = ReadStatus::unchanged;
 
 // Each call starts on a new line: the rest of the answer's line is never read, blank
 // lines are passed over, and a quoted text across lines ends the call on its last line.
-const std::string kTypedAhead = "150 200\n"
-                                "2.5, 3\n"
-                                "\n"
-                                "   \t\n"
-                                "Y N\n"
-                                "'multi\n"
-                                "line' 99\n"
-                                ",\n"
-                                "'a''\n"
-                                "''b' 5\n"
-                                "/ 6\n"
-                                "3*\n"
-                                "7";
+const std::string kTypedAhead =
+    "150 200\n"
+    "2.5, 3\n"
+    "\n"
+    "   \t\n"
+    "Y N\n"
+    "'multi\n"
+    "line' 99\n"
+    ",\n"
+    "'a''\n"
+    "''b' 5\n"
+    "/ 6\n"
+    "3*\n"
+    "7";
 
 TEST(ParseSequence, EachCallStartsOnANewLine) {
     InputLines input = inputFromBytes(kTypedAhead);
@@ -417,7 +423,7 @@ TEST(ParseSequence, EachCallStartsOnANewLine) {
 class PipeInput {
 public:
     explicit PipeInput(std::string bytes) {
-        std::signal(SIGPIPE, SIG_IGN); // a write to a closed pipe fails instead of killing us
+        std::signal(SIGPIPE, SIG_IGN);  // a write to a closed pipe fails instead of killing us
         int ends[2];
         if (::pipe(ends) != 0) ADD_FAILURE() << "pipe failed";
         readEnd_ = ends[0];
@@ -468,7 +474,7 @@ TEST(InputLinesFromDescriptor, RefusedReadIsAReadFailure) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     InputLines input;
-    input.fd = ends[1]; // the write end cannot be read
+    input.fd = ends[1];  // the write end cannot be read
     double number = kNumberBefore;
     EXPECT_EQ(parseNumber(input, number), ReadStatus::readFailure);
     expectSameDouble(number, kNumberBefore);
@@ -482,13 +488,12 @@ TEST(InputLinesFromDescriptor, MegabyteLines) {
     const std::string zeros(kMegabyte, '0');
     const std::string blanks(kMegabyte, ' ');
     const std::string letters(kMegabyte, 'y');
-    const std::string bytes = zeros + "1.5\n" +                            // leading zeros
-                              "1" + zeros + "e-" + std::to_string(kMegabyte) + "\n" +
-                              "0." + zeros + "25e" + std::to_string(kMegabyte) + "\n" +
-                              blanks + "42" + blanks + "\n" +              // blanks around
-                              "Y" + letters + "\n" +                       // text over 2048
-                              "'" + letters + "'\n" +
-                              "1" + zeros;                                 // too large
+    const std::string bytes = zeros + "1.5\n" +  // leading zeros
+                              "1" + zeros + "e-" + std::to_string(kMegabyte) + "\n" + "0." + zeros +
+                              "25e" + std::to_string(kMegabyte) + "\n" + blanks + "42" + blanks +
+                              "\n" +                                // blanks around
+                              "Y" + letters + "\n" +                // text over 2048
+                              "'" + letters + "'\n" + "1" + zeros;  // too large
     PipeInput pipe(bytes);
     verifySequence(pipe.lines, {{'n', kStored, 1.5},
                                 {'n', kStored, 1.0},
@@ -517,4 +522,4 @@ TEST(ReadNumberDeathTest, EndOfConsoleInputEndsTheRunWith24) {
         "(.|\r|\n)*readNumber");
 }
 
-} // namespace
+}  // namespace

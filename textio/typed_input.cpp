@@ -23,9 +23,9 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 enum class LineFetch {
-    line,        // a line was taken
-    endOfInput,  // no line is left
-    readFailure, // the system refused the read
+    line,         // a line was taken
+    endOfInput,   // no line is left
+    readFailure,  // the system refused the read
 };
 
 // Appends the next bytes of the descriptor to the buffer, or marks the end of input.
@@ -71,7 +71,7 @@ std::string_view cutLine(InputLines& input, std::size_t end, std::size_t next) {
 
 // The next line of the input. The view stays valid until the next call for this input.
 LineFetch takeLine(InputLines& input, std::string_view& line) {
-    std::size_t searched = 0; // bytes after `taken` known to hold no LF
+    std::size_t searched = 0;  // bytes after `taken` known to hold no LF
     for (;;) {
         const std::size_t lineFeed = input.buffered.find('\n', input.taken + searched);
         if (lineFeed != std::string::npos) {
@@ -107,8 +107,8 @@ std::size_t lengthBefore(std::string_view text, std::string_view stops) {
 
 struct ValueStart {
     bool found = false;
-    ReadStatus failure = ReadStatus::endOfFile; // why nothing was found
-    std::string_view text;                      // the line from the first non-blank byte on
+    ReadStatus failure = ReadStatus::endOfFile;  // why nothing was found
+    std::string_view text;                       // the line from the first non-blank byte on
 };
 
 // Takes lines until one holds a non-blank byte: empty and blank lines are passed over.
@@ -116,9 +116,12 @@ ValueStart findValue(InputLines& input) {
     for (;;) {
         std::string_view line;
         switch (takeLine(input, line)) {
-        case LineFetch::endOfInput: return {false, ReadStatus::endOfFile, {}};
-        case LineFetch::readFailure: return {false, ReadStatus::readFailure, {}};
-        case LineFetch::line: break;
+            case LineFetch::endOfInput:
+                return {false, ReadStatus::endOfFile, {}};
+            case LineFetch::readFailure:
+                return {false, ReadStatus::readFailure, {}};
+            case LineFetch::line:
+                break;
         }
         std::size_t first = 0;
         while (first < line.size() && isBlankCharacter(line[first])) ++first;
@@ -147,17 +150,17 @@ bool skipToValue(std::string_view& text) {
 // Why a number's text is or is not accepted. Each reason states the rule it stands for;
 // all but unknownWord are syntax errors.
 enum class NumberSyntax {
-    valid,               // an optional sign, then digits with an optional exponent, or a word
-    illegalCharacter,    // only digits, + - . and the letters D E Q I N can make a number
-    secondPoint,         // the digits hold at most one decimal point
-    pointInExponent,     // the exponent is an integer
-    misplacedExponent,   // an exponent letter follows a digit: not first, not after a sign
-    secondExponent,      // one exponent: no second letter, no sign after exponent digits
-    twoSigns,            // a sign never directly follows a sign
-    trailingSign,        // a sign is followed by digits
-    noDigits,            // at least one digit: a sign or a point alone is not a number
-    misplacedWordLetter, // I and N only begin a word: first, or first after a sign
-    unknownWord,         // a word beginning with I or N must be Inf, Infinity or NaN
+    valid,                // an optional sign, then digits with an optional exponent, or a word
+    illegalCharacter,     // only digits, + - . and the letters D E Q I N can make a number
+    secondPoint,          // the digits hold at most one decimal point
+    pointInExponent,      // the exponent is an integer
+    misplacedExponent,    // an exponent letter follows a digit: not first, not after a sign
+    secondExponent,       // one exponent: no second letter, no sign after exponent digits
+    twoSigns,             // a sign never directly follows a sign
+    trailingSign,         // a sign is followed by digits
+    noDigits,             // at least one digit: a sign or a point alone is not a number
+    misplacedWordLetter,  // I and N only begin a word: first, or first after a sign
+    unknownWord,          // a word beginning with I or N must be Inf, Infinity or NaN
 };
 
 enum class NumberKind { finite, infinity, notANumber };
@@ -165,12 +168,12 @@ enum class NumberKind { finite, infinity, notANumber };
 // The parts of a number's text, or why the text is not a number.
 struct NumberScan {
     NumberSyntax reason = NumberSyntax::valid;
-    std::size_t position = 0; // the offending byte; the text's length when it ends too soon
+    std::size_t position = 0;  // the offending byte; the text's length when it ends too soon
     bool negative = false;
     NumberKind kind = NumberKind::finite;
-    std::string_view mantissa; // digits with at most one point
+    std::string_view mantissa;  // digits with at most one point
     bool exponentNegative = false;
-    std::string_view exponentDigits; // empty for no exponent, and for "1e" (read as 1e0)
+    std::string_view exponentDigits;  // empty for no exponent, and for "1e" (read as 1e0)
 };
 
 NumberScan rejected(NumberSyntax reason, std::size_t position) {
@@ -191,7 +194,8 @@ bool isWordLetter(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n';
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord) {
     if (text.size() != lowerWord.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] + 32) : text[i];
+        const char c =
+            (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] + 32) : text[i];
         if (c != lowerWord[i]) return false;
     }
     return true;
@@ -246,7 +250,7 @@ NumberScan scanNumber(std::string_view text) {
         } else if (isSign(c)) {
             if (i > 0 && isSign(text[i - 1])) return rejected(NumberSyntax::twoSigns, i);
             if (part == Part::exponentDigits) return rejected(NumberSyntax::secondExponent, i);
-            if (digitCount == 0) return rejected(NumberSyntax::noDigits, i); // ".+5"
+            if (digitCount == 0) return rejected(NumberSyntax::noDigits, i);  // ".+5"
             if (part == Part::mantissa) mantissaEnd = i;
             scan.exponentNegative = c == '-';
             part = Part::exponentSign;
@@ -276,9 +280,12 @@ NumberScan scanNumber(std::string_view text) {
 
 ReadStatus statusOf(NumberSyntax reason) {
     switch (reason) {
-    case NumberSyntax::valid: return ReadStatus::stored;
-    case NumberSyntax::unknownWord: return ReadStatus::conversionError;
-    default: return ReadStatus::syntaxError;
+        case NumberSyntax::valid:
+            return ReadStatus::stored;
+        case NumberSyntax::unknownWord:
+            return ReadStatus::conversionError;
+        default:
+            return ReadStatus::syntaxError;
     }
 }
 
@@ -309,7 +316,7 @@ constexpr std::int64_t kSurelyUnderflows = -325;
 ReadStatus convertNumber(const NumberScan& scan, double& target) {
     // The mantissa as significant digits S and a power of ten: value = S * 10^scale.
     std::string significant;
-    std::int64_t integerDigits = -1; // digits before the point; -1 until the point is seen
+    std::int64_t integerDigits = -1;  // digits before the point; -1 until the point is seen
     std::int64_t digitCount = 0;
     for (const char c : scan.mantissa) {
         if (c == '.') {
@@ -317,7 +324,7 @@ ReadStatus convertNumber(const NumberScan& scan, double& target) {
             continue;
         }
         ++digitCount;
-        if (significant.empty() && c == '0') continue; // leading zeros add nothing
+        if (significant.empty() && c == '0') continue;  // leading zeros add nothing
         significant.push_back(c);
     }
     if (integerDigits < 0) integerDigits = digitCount;
@@ -351,7 +358,7 @@ ReadStatus convertNumber(const NumberScan& scan, double& target) {
         if (leadingPower > 0) return ReadStatus::conversionError;
         value = 0;
     } else if (error != std::errc() || end != significant.data() + significant.size()) {
-        return ReadStatus::syntaxError; // not reached: the text was built from checked digits
+        return ReadStatus::syntaxError;  // not reached: the text was built from checked digits
     }
     target = scan.negative ? -value : value;
     return ReadStatus::stored;
@@ -373,14 +380,16 @@ ReadStatus parseNumberValue(std::string_view text, double& target) {
     const NumberScan scan = scanNumber(text.substr(0, lengthBefore(text, ",/)*")));
     if (scan.reason != NumberSyntax::valid) return statusOf(scan.reason);
     switch (scan.kind) {
-    case NumberKind::infinity:
-        target = scan.negative ? -std::numeric_limits<double>::infinity()
-                               : std::numeric_limits<double>::infinity();
-        return ReadStatus::stored;
-    case NumberKind::notANumber:
-        target = std::copysign(std::numeric_limits<double>::quiet_NaN(), scan.negative ? -1.0 : 1.0);
-        return ReadStatus::stored;
-    case NumberKind::finite: break;
+        case NumberKind::infinity:
+            target = scan.negative ? -std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::infinity();
+            return ReadStatus::stored;
+        case NumberKind::notANumber:
+            target =
+                std::copysign(std::numeric_limits<double>::quiet_NaN(), scan.negative ? -1.0 : 1.0);
+            return ReadStatus::stored;
+        case NumberKind::finite:
+            break;
     }
     return convertNumber(scan, target);
 }
@@ -397,12 +406,12 @@ constexpr std::size_t kMaxTextLength = 2048;
 // would read into the next answer.
 ReadStatus parseQuoted(InputLines& input, std::string_view text, char mark, char& target) {
     std::size_t length = 0;
-    char first = ' '; // an empty text stores a blank
+    char first = ' ';  // an empty text stores a blank
     for (;;) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == mark) {
                 if (i + 1 < text.size() && text[i + 1] == mark) {
-                    ++i; // a doubled mark: one mark of the text
+                    ++i;  // a doubled mark: one mark of the text
                 } else {
                     target = first;
                     return ReadStatus::stored;
@@ -412,9 +421,12 @@ ReadStatus parseQuoted(InputLines& input, std::string_view text, char mark, char
             if (++length > kMaxTextLength) return ReadStatus::syntaxError;
         }
         switch (takeLine(input, text)) {
-        case LineFetch::endOfInput: return ReadStatus::syntaxError;
-        case LineFetch::readFailure: return ReadStatus::readFailure;
-        case LineFetch::line: break;
+            case LineFetch::endOfInput:
+                return ReadStatus::syntaxError;
+            case LineFetch::readFailure:
+                return ReadStatus::readFailure;
+            case LineFetch::line:
+                break;
         }
     }
 }
@@ -443,16 +455,21 @@ InputLines& consoleLines() {
 // The one place where a failed read becomes the program's fatal diagnostic.
 void endRunOnFailure(ReadStatus status) {
     switch (status) {
-    case ReadStatus::stored:
-    case ReadStatus::unchanged: return;
-    case ReadStatus::endOfFile: fatalIoError(IoError::endOfFile, consoleInput());
-    case ReadStatus::readFailure: fatalIoError(IoError::readFailure, consoleInput());
-    case ReadStatus::syntaxError: fatalIoError(IoError::syntaxError, consoleInput());
-    case ReadStatus::conversionError: fatalIoError(IoError::conversionError, consoleInput());
+        case ReadStatus::stored:
+        case ReadStatus::unchanged:
+            return;
+        case ReadStatus::endOfFile:
+            fatalIoError(IoError::endOfFile, consoleInput());
+        case ReadStatus::readFailure:
+            fatalIoError(IoError::readFailure, consoleInput());
+        case ReadStatus::syntaxError:
+            fatalIoError(IoError::syntaxError, consoleInput());
+        case ReadStatus::conversionError:
+            fatalIoError(IoError::conversionError, consoleInput());
     }
 }
 
-} // namespace
+}  // namespace
 
 InputLines inputFromBytes(std::string bytes) {
     InputLines input;
