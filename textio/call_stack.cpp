@@ -18,16 +18,6 @@ const char* activeRoutines[kMaxListedRoutines] = {};
 std::atomic<int> routineDepth{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void writeAll(int fd, const char* bytes, std::size_t size) noexcept {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // nowhere left to report to
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 }  // namespace
 
 RoutineScope::RoutineScope(const char* routineName) noexcept {
@@ -53,6 +43,15 @@ void writeCallStack(int fd) noexcept {
         }
         std::memcpy(line + kPrefix, name, nameLength);
         std::memcpy(line + kPrefix + nameLength, "\r\n", kLineEnd);
-        writeAll(fd, line, kPrefix + nameLength + kLineEnd);
+        writeAllBytes(fd, std::string_view(line, kPrefix + nameLength + kLineEnd));
+    }
+}
+
+void writeAllBytes(int fd, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }

@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "textio/call_stack.h"
@@ -25,16 +24,6 @@ constexpr ConsoleInterrupt kConsoleInterrupts[] = {
     {SIGHUP, "window-CLOSE", 2},
 };
 
-void writeAll(const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 void append(char* line, std::size_t& length, const char* text) {
     const std::size_t size = std::strlen(text);
     std::memcpy(line + length, text, size);
@@ -52,7 +41,7 @@ void onConsoleInterrupt(int signal) {
         append(line, length, ": error (200): program aborting due to ");
         append(line, length, interrupt.event);
         append(line, length, " event\r\n");
-        writeAll(line, length);
+        writeAllBytes(STDERR_FILENO, std::string_view(line, length));
         writeCallStack(STDERR_FILENO);
         _exit(interrupt.exitStatus);
     }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -26,15 +25,6 @@ std::string_view catalogueMessage(IoError error) {
     case IoError::conversionError: return "input conversion error, unit %d, file %s";
     }
     return "unknown run-time error, unit %d, file %s";
-}
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // standard error is gone: the exit status still tells
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 }  // namespace
@@ -63,7 +53,8 @@ std::string fatalDiagnostic(IoError error, const TextUnit& unit) {
 
 void fatalIoError(IoError error, const TextUnit& unit) {
     const int exitStatus = static_cast<int>(error);
-    writeAll(STDERR_FILENO, fatalDiagnostic(error, unit) + "\r\n");
+    // When standard error is gone the exit status still tells what happened.
+    writeAllBytes(STDERR_FILENO, fatalDiagnostic(error, unit) + "\r\n");
     writeCallStack(STDERR_FILENO);
     // Every record already went out with its own write, so closing loses nothing: a
     // results file keeps the lines written before the failure.
