@@ -1,0 +1,59 @@
+#pragma once
+
+#include "damping/damping.h"
+#include "dialogue/ship_particulars.h"
+#include "sweep/output_file.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The sweep's CSV: one header row, then one row per case with the entered particulars,
+// the derived values, the five coefficients, the dimensional damping, optionally the
+// ratio to critical damping, and the list of values outside the method's ranges.
+// Numbers are written in their shortest round-trip form (std::to_chars), so parsing a
+// field gives back the very double the program computed.
+
+struct DimensionalSettings {
+    double waterDensity = 1025.0;       // rho [kg/m^3]
+    double gravity = 9.81;              // g [m/s^2]
+    std::optional<double> metacentricHeight;  // GM [m]; adds the zeta column when set
+};
+
+// B44 [N m s/rad] = B44HAT * rho * volume * B^2 * sqrt(2g / B), volume = Cb * Lpp * B * d,
+// evaluated left to right as written.
+double dimensionalDamping(const ShipParticulars& particulars, const DampingComponents& damping,
+                          const DimensionalSettings& settings);
+
+// zeta = B44HAT * omegaHat * B / GM: the fraction of critical damping when the natural
+// roll period equals the period of the row. It follows from B44 above, the restoring
+// moment rho g volume GM and the natural frequency omega = omegaHat * sqrt(2g / B).
+double criticalDampingRatio(const ShipParticulars& particulars, const DampingComponents& damping,
+                            double metacentricHeight);
+
+std::string csvHeader(const DimensionalSettings& settings);
+
+class CsvRowWriter {
+public:
+    CsvRowWriter(OutputFile& out, const DimensionalSettings& settings)
+        : out_(out), settings_(settings) {}
+    // The record must hold its derived values; damping is rollDamping of it.
+    void writeRow(const ShipParticulars& particulars, const DampingComponents& damping);
+
+private:
+    // The formatted text of the last value written in one column. In a sweep most
+    // columns repeat from one row to the next; they are copied, not formatted again.
+    struct CachedNumber {
+        std::uint64_t bits = 0;
+        bool valid = false;
+        unsigned char length = 0;
+        char text[32];
+    };
+    static constexpr std::size_t kNumberColumns = 21;
+    char* number(char* at, std::size_t column, double value);
+
+    OutputFile& out_;
+    DimensionalSettings settings_;
+    std::array<CachedNumber, kNumberColumns> cache_{};
+};

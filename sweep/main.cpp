@@ -1,0 +1,28 @@
+// rolldamp-sweep: the roll damping of a hull over ranges of particulars or for a batch
+// of ships, as CSV (and optionally a chart).
+
+#include "sweep/sweep_options.h"
+#include "sweep/sweep_run.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+// Every failure of the run ends here, as one line on standard error.
+void reportError(const char* message) { std::fprintf(stderr, "rolldamp-sweep: %s\n", message); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::optional<SweepRequest> request = readCommandLine(argc, argv);
+        if (!request) return 0;
+        runSweep(*request);
+        return 0;
+    } catch (const UsageError& error) {
+        reportError(error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        reportError(error.what());
+        return 1;
+    }
+}

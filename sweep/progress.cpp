@@ -1,0 +1,29 @@
+#include "sweep/progress.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+constexpr auto kQuietStart = std::chrono::seconds(1);
+constexpr auto kRefresh = std::chrono::milliseconds(250);
+}  // namespace
+
+ProgressReport::ProgressReport(std::uint64_t totalRows)
+    : total_(totalRows), enabled_(isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()) {}
+
+ProgressReport::~ProgressReport() {
+    if (shown_) std::fputs("\n", stderr);
+}
+
+void ProgressReport::update() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < kQuietStart || (shown_ && now - lastShown_ < kRefresh)) return;
+    lastShown_ = now;
+    shown_ = true;
+    const double percent = total_ == 0 ? 100.0 : 100.0 * static_cast<double>(done_) / static_cast<double>(total_);
+    std::fprintf(stderr, "\rrolldamp-sweep: %llu of %llu rows (%.0f%%)",
+                 static_cast<unsigned long long>(done_), static_cast<unsigned long long>(total_), percent);
+    std::fflush(stderr);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// Progress of a long sweep on standard error, shown only when standard error is a
+// terminal and only once the sweep has run for a second: a short run stays silent, and
+// a log file or pipe never receives carriage-return clutter.
+class ProgressReport {
+public:
+    explicit ProgressReport(std::uint64_t totalRows);
+    ~ProgressReport();  // ends the progress line, if one was shown
+    ProgressReport(const ProgressReport&) = delete;
+    ProgressReport& operator=(const ProgressReport&) = delete;
+
+    // Cheap enough to call for every row: looks at the clock once in 65536 rows.
+    void rowDone() {
+        if ((++done_ & kCheckMask) == 0 && enabled_) update();
+    }
+
+private:
+    static constexpr std::uint64_t kCheckMask = 0xFFFF;
+    void update();
+    std::uint64_t total_;
+    std::uint64_t done_ = 0;
+    bool enabled_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastShown_;
+};
