@@ -140,6 +140,9 @@ const DialoguePathCase kDialoguePathCases[] = {
     {"any bilge keel answer but N or n asks the ratios",
      "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\n7\n0.25\n0.02\nY\n",
      {kBilgeKeelQuestion, kLBKPrompt, kBBKPrompt, kEchoHeading}},
+    {"a null bilge keel answer before any other keeps the zero byte, which means yes",
+     "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\n,\n0.25\n0.02\nY\n",
+     {kBilgeKeelQuestion, kLBKPrompt, kBBKPrompt, kEchoHeading}},
     {"an Lpp of 1000 is too wide for its field",
      "1000\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n30\nY\n0.25\n0.02\nY\n",
      {kEchoHeading, "       Lpp      [m]:    ******", "       L/B         :      6.50"}},
@@ -188,6 +191,28 @@ TEST(Dialogue, RestartsFromTheFirstLineAfterN) {
     // The confirmed pass is the second one, without bilge keel lines.
     EXPECT_NE(readFileBytes(dir.file("output.csv")).find(" Lpp   120.000000000000     \r\n"),
               std::string::npos);
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A comma leaves a Y/N answer as the previous pass left it: the second pass keeps the
+// first pass's N to the bilge keel question and N to the confirmation, so a third pass
+// follows, again without bilge keel.
+TEST(Dialogue, NullAnswersKeepTheAnswersOfTheLastPass) {
+    TempDir dir;
+    const ProgramOutcome run = runDialogue(dir,
+                                           "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\nN\nN\n"
+                                           "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\n,\n,\n"
+                                           "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\n,\nY\n");
+    EXPECT_EQ(occurrences(run.out, consoleLines({kParticularsHeading})), 3u);
+    EXPECT_EQ(occurrences(run.out, kLBKPrompt), 0u);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
 struct FatalInputCase {
