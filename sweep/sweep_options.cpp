@@ -57,6 +57,14 @@ constexpr const char* kFooter =
     "Exit status: 0 done, 2 bad command line or cases file (nothing written), 1 an output\n"
     "could not be written.";
 
+// An option given more than once stands for all its values: --roll 5 --roll 10 is
+// --roll 5,10.
+std::string joinedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) list += (list.empty() ? "" : ",") + text;
+    return list;
+}
+
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
@@ -166,13 +174,14 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     app.set_version_flag("--version", std::string("rolldamp-sweep ") + ROLLDAMP_VERSION);
     app.get_formatter()->column_width(34);
 
-    std::array<std::string, kInputColumns.size()> valueTexts;
+    std::array<std::vector<std::string>, kInputColumns.size()> valueTexts;
     std::array<CLI::Option*, kInputColumns.size()> valueOptions{};
     for (std::size_t c = 0; c < kInputColumns.size(); ++c) {
         valueOptions[c] = app.add_option(std::string("--") + kInputColumns[c].name, valueTexts[c],
                                          kInputColumns[c].label)
                               ->type_name("VALUES")
-                              ->group("Particulars");
+                              ->group("Particulars")
+                              ->allow_extra_args(false);
     }
     std::string casesPath, rhoText, gravityText, gmText;
     SweepRequest request;
@@ -225,7 +234,7 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         request.withBilgeKeel = length;
         for (std::size_t c = 0; c < kInputColumns.size(); ++c)
             if (valueOptions[c]->count())
-                request.values[c] = readValues(std::string("--") + kInputColumns[c].name, valueTexts[c]);
+                request.values[c] = readValues(std::string("--") + kInputColumns[c].name, joinedList(valueTexts[c]));
         if (rowCount(request) > kMaxCombinations)
             throw UsageError("the sweep has more than " + std::to_string(kMaxCombinations) +
                              " combinations; split it into smaller runs");
