@@ -35,6 +35,7 @@ constexpr bool outsideRange(double value, ValidRange range) {
 // The dialogue's texts, Shift_JIS bytes: "\x81\x85" is the less-or-equal sign,
 // "\x83\xD3" phi and "\x83\xD6" omega. Each is written as one console line after a
 // blank; prompts and messages carry a blank of their own at both ends.
+// clang-format off
 namespace dialogue_text {
 inline constexpr std::string_view kParticularsHeading = "----- INPUT PRINCIPAL PARTICULARS -----";
 inline constexpr std::string_view kLppPrompt = " SHIP LENGTH - Lpp [m] : ";
@@ -74,4 +75,5 @@ inline constexpr std::string_view kBBKOverBPrompt =
 inline constexpr std::string_view kBBKOverBMessage =
     " Please confirm the range of bBK/B [0.01\x81\x85" "bBK/B\x81\x85" "0.06]. ";
 inline constexpr std::string_view kConfirmationQuestion = " Is it OK (Y or N) ? ";
+// clang-format on
 }  // namespace dialogue_text

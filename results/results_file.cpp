@@ -100,19 +100,19 @@ void cutAfterFirstLine(TextUnit& unit) {
 
 IoError resultsOpenError(int systemError, bool afterAccessRefusal) {
     switch (systemError) {
-    case ENOENT:
-        // Not there for reading after creating it was refused: the directory is closed
-        // to this user, which is an access failure, not a missing path.
-        return afterAccessRefusal ? IoError::permissionDenied : IoError::fileNotFound;
-    case ENOTDIR:
-        return IoError::fileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return IoError::permissionDenied;
-    default:
-        // Too many open files, output.csv being a directory, and everything else.
-        return IoError::openFailure;
+        case ENOENT:
+            // Not there for reading after creating it was refused: the directory is closed
+            // to this user, which is an access failure, not a missing path.
+            return afterAccessRefusal ? IoError::permissionDenied : IoError::fileNotFound;
+        case ENOTDIR:
+            return IoError::fileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return IoError::permissionDenied;
+        default:
+            // Too many open files, output.csv being a directory, and everything else.
+            return IoError::openFailure;
     }
 }
 

@@ -1,3 +1,5 @@
+#include "dialogue/dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/dialogue.h"
 #include "dialogue/echo.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct EchoFieldCase {
 
 // The echo's 6-character field: rounding of the exact binary value, ties to even, the
 // sign of values that round to zero, the width limit and the non-finite texts.
+// clang-format off
 constexpr EchoFieldCase kEchoFieldCases[] = {
     {150, "150.00"},
     {7.5, "  7.50"},
@@ -45,6 +47,7 @@ constexpr EchoFieldCase kEchoFieldCases[] = {
     {kInf, "   Inf"},
     {-kInf, "  -Inf"},
 };
+// clang-format on
 
 TEST(EchoValueField, FollowsTheFieldRules) {
     for (const EchoFieldCase& c : kEchoFieldCases) {
@@ -63,14 +66,17 @@ struct TextLength {
 TEST(DialogueTexts, HaveTheirByteCounts) {
     using namespace dialogue_text;
     const TextLength texts[] = {
-        {kParticularsHeading, 39}, {kLppPrompt, 25},         {kLppOverBPrompt, 43},
-        {kBOverDPrompt, 51},       {kBOverDMessage, 50},     {kCbPrompt, 42},
-        {kCbMessage, 49},          {kCmPrompt, 52},          {kCmMessage, 49},
-        {kOGOverDPrompt, 64},      {kOGOverDDirection, 33},  {kOGOverDMessage, 52},
-        {kRollAnglePrompt, 26},    {kWavePeriodPrompt, 40},  {kOmegaHatMessage, 49},
-        {kBilgeKeelHeading, 33},   {kBilgeKeelQuestion, 73}, {kLBKOverLppPrompt, 72},
-        {kLBKOverLppMessage, 59},  {kBBKOverBPrompt, 73},    {kBBKOverBMessage, 56},
-        {kConfirmationQuestion, 21},
+        {kParticularsHeading, 39}, {kLppPrompt, 25},
+        {kLppOverBPrompt, 43},     {kBOverDPrompt, 51},
+        {kBOverDMessage, 50},      {kCbPrompt, 42},
+        {kCbMessage, 49},          {kCmPrompt, 52},
+        {kCmMessage, 49},          {kOGOverDPrompt, 64},
+        {kOGOverDDirection, 33},   {kOGOverDMessage, 52},
+        {kRollAnglePrompt, 26},    {kWavePeriodPrompt, 40},
+        {kOmegaHatMessage, 49},    {kBilgeKeelHeading, 33},
+        {kBilgeKeelQuestion, 73},  {kLBKOverLppPrompt, 72},
+        {kLBKOverLppMessage, 59},  {kBBKOverBPrompt, 73},
+        {kBBKOverBMessage, 56},    {kConfirmationQuestion, 21},
     };
     for (const TextLength& t : texts) {
         EXPECT_EQ(t.text.size(), t.bytes) << '"' << t.text << '"';

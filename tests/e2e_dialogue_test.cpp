@@ -24,6 +24,7 @@ std::string consoleLines(std::initializer_list<std::string_view> lines) {
 
 // The lines of the dialogue, a blank before each text; Shift_JIS bytes 81 85 are the
 // less-or-equal sign, 83 D3 phi and 83 D6 omega.
+// clang-format off
 constexpr std::string_view kParticularsHeading = " ----- INPUT PRINCIPAL PARTICULARS -----";
 constexpr std::string_view kLppPrompt = "  SHIP LENGTH - Lpp [m] : ";
 constexpr std::string_view kLppOverBPrompt = "  RATIO of SHIP LENGTH to BREADTH - Lpp/B : ";
@@ -61,6 +62,7 @@ constexpr std::string_view kBBKMessage =
     "  Please confirm the range of bBK/B [0.01\x81\x85" "bBK/B\x81\x85" "0.06]. ";
 constexpr std::string_view kEchoHeading = " ----- PRINCIPAL PARTICULARS -----";
 constexpr std::string_view kConfirmation = "  Is it OK (Y or N) ? ";
+// clang-format on
 
 // Each run gets a directory of its own, since a completed run writes output.csv there.
 ProgramOutcome runDialogue(const TempDir& dir, std::string_view answers) {
@@ -75,10 +77,26 @@ TEST(Dialogue, RejectedBOverDAndOmegaHatTranscript) {
         dir, "150\n6\n2\n2.5\n0.7\n0.98\n-0.2\n-10\n4\n-0.2\n10\n10\nY\n0.25\n0.02\nY\n");
     // B/d is asked again by its range message alone; omegaHat goes back to OG/d.
     const std::string expected = consoleLines({
-        kParticularsHeading, kLppPrompt, kLppOverBPrompt, kBOverDPrompt, kBOverDMessage,
-        kCbPrompt, kCmPrompt, kOGOverDPrompt, kDownward, kRollAnglePrompt,
-        kWavePeriodPrompt, kOmegaHatMessage, kOGOverDPrompt, kDownward, kRollAnglePrompt,
-        kWavePeriodPrompt, kBilgeKeelHeading, kBilgeKeelQuestion, kLBKPrompt, kBBKPrompt,
+        kParticularsHeading,
+        kLppPrompt,
+        kLppOverBPrompt,
+        kBOverDPrompt,
+        kBOverDMessage,
+        kCbPrompt,
+        kCmPrompt,
+        kOGOverDPrompt,
+        kDownward,
+        kRollAnglePrompt,
+        kWavePeriodPrompt,
+        kOmegaHatMessage,
+        kOGOverDPrompt,
+        kDownward,
+        kRollAnglePrompt,
+        kWavePeriodPrompt,
+        kBilgeKeelHeading,
+        kBilgeKeelQuestion,
+        kLBKPrompt,
+        kBBKPrompt,
         kEchoHeading,
         "       Lpp      [m]:    150.00",
         "       L/B         :      6.00",
@@ -168,14 +186,25 @@ TEST(Dialogue, RejectionAndAcceptancePaths) {
 
 TEST(Dialogue, RestartsFromTheFirstLineAfterN) {
     TempDir dir;
-    const ProgramOutcome run = runDialogue(
-        dir,
-        "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\nY\n0.25\n0.02\nN\n"
-        "120\n6\n3\n0.6\n0.95\n-0.1\n5\n10\nn\ny\n");
+    const ProgramOutcome run =
+        runDialogue(dir,
+                    "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\nY\n0.25\n0.02\nN\n"
+                    "120\n6\n3\n0.6\n0.95\n-0.1\n5\n10\nn\ny\n");
     const std::string secondPass = consoleLines({
-        kConfirmation, kParticularsHeading, kLppPrompt, kLppOverBPrompt, kBOverDPrompt,
-        kCbPrompt, kCmPrompt, kOGOverDPrompt, kDownward, kRollAnglePrompt, kWavePeriodPrompt,
-        kBilgeKeelHeading, kBilgeKeelQuestion, kEchoHeading,
+        kConfirmation,
+        kParticularsHeading,
+        kLppPrompt,
+        kLppOverBPrompt,
+        kBOverDPrompt,
+        kCbPrompt,
+        kCmPrompt,
+        kOGOverDPrompt,
+        kDownward,
+        kRollAnglePrompt,
+        kWavePeriodPrompt,
+        kBilgeKeelHeading,
+        kBilgeKeelQuestion,
+        kEchoHeading,
         "       Lpp      [m]:    120.00",
         "       L/B         :      6.00",
         "       B/d         :      3.00",
@@ -225,9 +254,8 @@ struct FatalInputCase {
 const FatalInputCase kFatalInputCases[] = {
     {"end of input at a question", "150\n6\n", 24,
      "rolldamp: severe (24): end-of-file during read, unit -4, file CONIN$"},
-    {"end of input at the confirmation",
-     "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\nY\n0.25\n0.02\n", 24,
-     "rolldamp: severe (24): end-of-file during read, unit -4, file CONIN$"},
+    {"end of input at the confirmation", "150\n6.5\n3.2\n0.65\n0.98\n-0.2\n10\n12\nY\n0.25\n0.02\n",
+     24, "rolldamp: severe (24): end-of-file during read, unit -4, file CONIN$"},
     {"an answer that is no number", "abc\n", 59,
      "rolldamp: severe (59): list-directed I/O syntax error, unit -4, file CONIN$"},
     {"N where a number is asked", "150\n6.5\nN\n", 64,
@@ -256,8 +284,8 @@ TEST(Dialogue, InputFailuresEndTheRunAndLeaveOutputAlone) {
 TEST(Dialogue, EndOfInputLeavesThePromptAsTheLastLine) {
     TempDir dir;
     const ProgramOutcome run = runDialogue(dir, "150\n6\n");
-    EXPECT_EQ(run.out, consoleLines({kParticularsHeading, kLppPrompt, kLppOverBPrompt,
-                                     kBOverDPrompt}));
+    EXPECT_EQ(run.out,
+              consoleLines({kParticularsHeading, kLppPrompt, kLppOverBPrompt, kBOverDPrompt}));
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 // program after a complete dialogue, and the run's end when the file cannot be written.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -86,13 +85,13 @@ TEST(ResultsFile, CompleteExampleWithBilgeKeel) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::string file = readFileBytes(dir.file("output.csv"));
     EXPECT_EQ(file.size(), 566u);
-    const std::string fixedPart = std::string(kParticularLines) + std::string(kBilgeKeelLines) +
-                                  std::string(kResultHeadings);
+    const std::string fixedPart =
+        std::string(kParticularLines) + std::string(kBilgeKeelLines) + std::string(kResultHeadings);
     ASSERT_EQ(file.substr(0, fixedPart.size()), fixedPart);
-    expectResultLines(std::string_view(file).substr(fixedPart.size()),
-                      {"  2.814150549460216E-005", "  9.454338567477131E-004",
-                       "  1.237635254839432E-003", "  5.135433325629104E-003",
-                       "  7.346643942710852E-003"});
+    expectResultLines(
+        std::string_view(file).substr(fixedPart.size()),
+        {"  2.814150549460216E-005", "  9.454338567477131E-004", "  1.237635254839432E-003",
+         "  5.135433325629104E-003", "  7.346643942710852E-003"});
     // Nothing of the results reaches the console.
     EXPECT_TRUE(run.out.ends_with(kConfirmationLine));
 }
@@ -200,7 +199,8 @@ TEST(ResultsFile, RemovedCurrentDirectoryEndsWith29) {
     child.writeInput("Y\n");
     const ProgramOutcome run = child.finish();
     EXPECT_EQ(run.exitStatus, 29);
-    EXPECT_EQ(run.firstErrLine(), "rolldamp: severe (29): file not found, unit 10, file output.csv");
+    EXPECT_EQ(run.firstErrLine(),
+              "rolldamp: severe (29): file not found, unit 10, file output.csv");
 }
 
 // Another process writing output.csv (it holds a write lock) is a sharing conflict: the
