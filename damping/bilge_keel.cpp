@@ -17,6 +17,11 @@ double bilgeKeelComponent(const ShipParticulars& p) {
     const double lBK = p.lBKOverLpp;
     const double bBK = p.bBKOverB;
 
+    // The power of Cm first: the exponential waits for it, and the rest of the arithmetic runs
+    // in its shadow. The order of the statements changes no bits.
+    const double bilgeKeelPowerExponent = 2.5 * OGd + 15.75;
+    const double CmPower = std::pow(p.Cm, bilgeKeelPowerExponent);
+
     const double u = Bd - 2.83;
     const double phiDegSquared = phiDeg * phiDeg;
     const double bBKSquared = bBK * bBK;
@@ -27,14 +32,13 @@ double bilgeKeelComponent(const ShipParticulars& p) {
         (((5.2857 * bBKSquared + 0.00189) - 0.01185 * bBK) - (0.8913 * bBKSquared + 0.0733 * bBK) * lBK) * lBK;
     const double bilgeKeelCoefficient = (bilgeKeelShapeFactor * bilgeKeelRollFactor) * bilgeKeelSizeFactor;
 
-    const double bilgeKeelPowerExponent = 2.5 * OGd + 15.75;
     const double bilgeKeelPowerWeight =
         (0.0586 - 0.0657 * OGd) * OGd + (((1.6164 - 0.1 * Bd) + 1.2 * Cb) - 15.0 * bBK);
     // Grows with the square of the roll amplitude: at many hundreds of degrees the exponential
     // overflows to +infinity (OGd > 0) or underflows to zero (OGd < 0), unreported.
     const double bilgeKeelOffset =
         (((((5.0 * bBK - 1.86) + 0.3 * Bd) + 0.00125 * phiDegSquared) - 0.0425 * phiDeg) - 0.2 * lBK) * OGd;
-    const double bilgeKeelExponent = std::pow(p.Cm, bilgeKeelPowerExponent) * bilgeKeelPowerWeight + bilgeKeelOffset;
+    const double bilgeKeelExponent = CmPower * bilgeKeelPowerWeight + bilgeKeelOffset;
 
     return (std::exp(bilgeKeelExponent) * bilgeKeelCoefficient) * p.omegaHat;
 }

@@ -3,13 +3,15 @@
 // bell and its centre are polynomials in the hull-form ratios with the method's fitted
 // coefficients, kept below in tables laid out like the method's own.
 //
-// Evaluation order. Every polynomial is summed as written: from its highest power down to
-// its constant term, left to right, each term a coefficient times an explicit power that is
-// the left-to-right product of the variable with itself. The coefficients of the centre
+// Evaluation order. The table polynomials (Tables 1 to 4 and the way their rows combine) are
+// summed from the constant term up, left to right, each term a coefficient times an explicit
+// power that is the left-to-right product of the variable with itself; the short polynomials
+// written out in the formulas keep their written order. The coefficients of the centre
 // (Table 4) reach several million while the centre is of order one, so the low digits of
-// BWHAT depend on this order. This one agrees with the method's published results to about
-// nine significant digits; other orders (Horner's scheme, rising powers) differ from it in
-// the eighth to tenth digit, well within the seven digits the method is known to.
+// BWHAT depend on this order. Rising powers agree with the method's published results to
+// about ten significant digits (falling powers and Horner's scheme to about nine), well
+// within the seven digits the method is known to, and they let each sum proceed while the
+// next power is being formed instead of waiting for the highest power first.
 
 #include <array>
 #include <cmath>
@@ -32,17 +34,42 @@ constexpr std::array<double, N + 1> powersOf(double x) {
     return powers;
 }
 
-// A polynomial whose coefficients are listed from the highest power down, summed in that
-// order: c[0] x^N + c[1] x^(N-1) + ... + c[N].
+// A polynomial whose coefficients are listed from the highest power down, as in the method's
+// tables, summed from the constant term up: ((c[N] + c[N-1] x) + c[N-2] x^2) + ... + c[0] x^N.
 template <std::size_t M, std::size_t P>
-constexpr double sumFromHighestPower(const std::array<double, M>& coefficients,
+constexpr double sumFromConstantTerm(const std::array<double, M>& coefficients,
                                      const std::array<double, P>& powers) {
-    static_assert(M <= P);
+    static_assert(M >= 2 && M <= P);
     constexpr std::size_t degree = M - 1;
-    double sum = coefficients[0] * powers[degree];
-    for (std::size_t i = 1; i < degree; ++i) sum += coefficients[i] * powers[degree - i];
-    if constexpr (degree >= 1) sum += coefficients[degree];
+    double sum = coefficients[degree];
+    for (std::size_t power = 1; power <= degree; ++power) sum += coefficients[degree - power] * powers[power];
     return sum;
+}
+
+// A table of R polynomials of one variable, one per row (coefficients from the highest power
+// down), stored column by column: entry [k][r] is coefficient k of row r.
+template <std::size_t R, std::size_t M>
+using Columns = std::array<std::array<double, R>, M>;
+
+template <std::size_t R, std::size_t M>
+constexpr Columns<R, M> columnsOf(const std::array<std::array<double, M>, R>& rows) {
+    Columns<R, M> columns{};
+    for (std::size_t r = 0; r < R; ++r)
+        for (std::size_t k = 0; k < M; ++k) columns[k][r] = rows[r][k];
+    return columns;
+}
+
+// Every row's polynomial, each summed exactly as sumFromConstantTerm sums it. Going through
+// the columns lets the compiler evaluate several rows in one vector instruction: the model
+// spends most of its arithmetic here, and the bits of each row's sum do not change.
+template <std::size_t R, std::size_t M, std::size_t P>
+std::array<double, R> sumRowsFromConstantTerm(const Columns<R, M>& columns, const std::array<double, P>& powers) {
+    static_assert(M >= 2 && M <= P);
+    constexpr std::size_t degree = M - 1;
+    std::array<double, R> sums = columns[degree];
+    for (std::size_t power = 1; power <= degree; ++power)
+        for (std::size_t r = 0; r < R; ++r) sums[r] += columns[degree - power][r] * powers[power];
+    return sums;
 }
 
 // Table 1: amplitudeBase. Each row is a polynomial in Bd that multiplies oneMinusOGd^i Cb^j;
@@ -94,52 +121,63 @@ constexpr std::array<std::array<double, 7>, 7> kCentreBaseTable{{
 // The divisor of the bell's exponent, a single-precision constant of the method.
 constexpr double kBellDivisor = static_cast<double>(-1.44f);
 
+constexpr auto kAmplitudeBaseColumns = columnsOf(kAmplitudeBaseTable);
+constexpr auto kAmplitudeCorrectionColumns = columnsOf(kAmplitudeCorrectionTable);
+constexpr auto kCentreBaseColumns = columnsOf(kCentreBaseTable);
+
 }  // namespace
 
 double waveComponent(const ShipParticulars& p) {
+    // The order of the statements below is chosen for speed, not dictated by the formulas:
+    // the logarithm comes first and the centre's long chain of dependent sums next, so that the
+    // independent table work runs in their shadow. Reordering statements changes no bits.
+    const double logOmegaHat = std::log(p.omegaHat);
+
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
     const double Cm = p.Cm;
     const double oneMinusOGd = 1.0 - p.OGOverD;
-
     const auto BdPowers = powersOf<4>(Bd);
+
+    const double centreArgument = oneMinusOGd - (-0.0727 * BdPowers[2] + 0.7 * Bd - 1.2818);
+    const double centreShape = sumFromConstantTerm(kCentreShapeTable, powersOf<9>(centreArgument)) -
+                               0.0495 * BdPowers[2] + 0.4518 * Bd;
+
     const auto CbPowers = powersOf<6>(Cb);
     const auto x = powersOf<6>(oneMinusOGd);  // powers of oneMinusOGd
-
-    const auto base = [&](std::size_t row) { return sumFromHighestPower(kAmplitudeBaseTable[row], BdPowers); };
-    const double amplitudeBase =
-        (base(0) * CbPowers[2] + base(1) * CbPowers[1] + base(2)) * x[2] +
-        (base(3) * CbPowers[3] + base(4) * CbPowers[2] + base(5) * CbPowers[1] + base(6)) * x[1] +
-        (base(7) * CbPowers[3] + base(8) * CbPowers[2] + base(9) * CbPowers[1] + base(10));
-
-    const auto correction = [&](std::size_t row) {
-        return sumFromHighestPower(kAmplitudeCorrectionTable[row], BdPowers);
-    };
-    const double amplitudeCorrection =
-        (correction(0) * CbPowers[2] + correction(1) * CbPowers[1] + correction(2)) +
-        (correction(3) * CbPowers[2] + correction(4) * CbPowers[1] + correction(5)) * Cm;
-
-    // (1 - oneMinusOGd) is OGd formed back, as the method does: for OGd = 0 the correction
-    // vanishes and Cm has no influence.
-    const double waveAmplitude = amplitudeBase * (1.0 + amplitudeCorrection * (1.0 - oneMinusOGd));
-
-    const double waveExponentFactor = -1.402 * x[3] + 7.189 * x[2] - 10.993 * oneMinusOGd + 9.45;
 
     const double centreScale =
         (-0.3767 * BdPowers[3] + 3.39 * BdPowers[2] - 10.356 * Bd + 11.588) *
         (36.566 * CbPowers[3] - 89.203 * CbPowers[2] + 71.8 * Cb - 18.108 +
          (-17.102 * CbPowers[3] + 41.495 * CbPowers[2] - 33.234 * Cb + 8.8007) * oneMinusOGd);
-    const double centreArgument = oneMinusOGd - (-0.0727 * BdPowers[2] + 0.7 * Bd - 1.2818);
-    const double centreShape = sumFromHighestPower(kCentreShapeTable, powersOf<9>(centreArgument)) -
-                               0.0495 * BdPowers[2] + 0.4518 * Bd;
-    double centreBase = 0.0;
-    for (std::size_t row = 0; row < kCentreBaseTable.size(); ++row) {
-        const double term = sumFromHighestPower(kCentreBaseTable[row], CbPowers) * x[6 - row];
-        centreBase = row == 0 ? term : centreBase + term;
-    }
+    // Row k of Table 4 is the coefficient of oneMinusOGd^(6 - k).
+    const double centreBase = sumFromConstantTerm(sumRowsFromConstantTerm(kCentreBaseColumns, CbPowers), x);
     const double waveCentre = centreScale * centreShape + centreBase;
 
-    const double logDistance = std::log(p.omegaHat) - waveCentre;
+    const double waveExponentFactor = -1.402 * x[3] + 7.189 * x[2] - 10.993 * oneMinusOGd + 9.45;
+    const double logDistance = logOmegaHat - waveCentre;
     const double waveExponent = logDistance * logDistance * waveExponentFactor / kBellDivisor;
+
+    // Table 1, rows 0 to 2 the coefficient of oneMinusOGd^2, rows 3 to 6 of oneMinusOGd, rows 7
+    // to 10 the constant term; each a polynomial in Cb summed from its constant term up.
+    const auto base = sumRowsFromConstantTerm(kAmplitudeBaseColumns, BdPowers);
+    const double amplitudeBaseSquare = (base[2] + base[1] * Cb) + base[0] * CbPowers[2];
+    const double amplitudeBaseLinear =
+        ((base[6] + base[5] * Cb) + base[4] * CbPowers[2]) + base[3] * CbPowers[3];
+    const double amplitudeBaseConstant =
+        ((base[10] + base[9] * Cb) + base[8] * CbPowers[2]) + base[7] * CbPowers[3];
+    const double amplitudeBase =
+        (amplitudeBaseConstant + amplitudeBaseLinear * oneMinusOGd) + amplitudeBaseSquare * x[2];
+
+    // Table 2, rows 0 to 2 without Cm, rows 3 to 5 the coefficient of Cm.
+    const auto correction = sumRowsFromConstantTerm(kAmplitudeCorrectionColumns, BdPowers);
+    const double amplitudeCorrection =
+        ((correction[2] + correction[1] * Cb) + correction[0] * CbPowers[2]) +
+        ((correction[5] + correction[4] * Cb) + correction[3] * CbPowers[2]) * Cm;
+
+    // (1 - oneMinusOGd) is OGd formed back, as the method does: for OGd = 0 the correction
+    // vanishes and Cm has no influence.
+    const double waveAmplitude = amplitudeBase * (1.0 + amplitudeCorrection * (1.0 - oneMinusOGd));
+
     return std::exp(waveExponent) * (waveAmplitude / p.omegaHat);
 }

@@ -1,0 +1,97 @@
+// How much the damping model costs beyond its math-library calls. BM_rollDamping runs the
+// whole model on realistic particulars; BM_mathBaseline makes only the calls the model makes
+// (one sqrt, one log, three exp, two pow) on arguments of the same size. The model's own
+// arithmetic, a few hundred operations, should keep it within 1.5 times the baseline.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "damping/damping.h"
+
+namespace {
+
+// Enough records to defeat constant folding, few enough to stay in the first-level cache.
+constexpr std::size_t kRecordCount = 64;
+
+// Realistic particulars around a 150 m cargo ship with bilge keels, each record a little
+// different from the last so that no result can be reused.
+std::array<ShipParticulars, kRecordCount> sampleParticulars() {
+    std::array<ShipParticulars, kRecordCount> records{};
+    for (std::size_t i = 0; i < kRecordCount; ++i) {
+        const double step = static_cast<double>(i) / kRecordCount;  // 0 to 1
+        ShipParticulars& p = records[i];
+        p.Lpp = 150.0;
+        p.LppOverB = 6.5;
+        p.BOverD = 2.8 + step;
+        p.Cb = 0.6 + 0.2 * step;
+        p.Cm = 0.95 + 0.03 * step;
+        p.OGOverD = -0.4 + 0.5 * step;
+        p.phiDeg = 5.0 + 20.0 * step;
+        p.Tw = 10.0 + 4.0 * step;
+        p.withBilgeKeel = 'Y';
+        p.lBKOverLpp = 0.25;
+        p.bBKOverB = 0.02;
+        deriveParticulars(p);
+    }
+    return records;
+}
+
+void BM_rollDamping(benchmark::State& state) {
+    const auto records = sampleParticulars();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const DampingComponents components = rollDamping(records[i]);
+        benchmark::DoNotOptimize(components);
+        i = (i + 1) % kRecordCount;
+    }
+}
+BENCHMARK(BM_rollDamping);
+
+// The arguments of the model's seven math calls for one record, in the model's order:
+// sqrt of the friction Reynolds number, log of omegaHat, exp of the wave exponent, pow and exp
+// of the eddy component, pow and exp of the bilge keel component.
+struct MathArguments {
+    double reynolds;
+    double omegaHat;
+    double waveExponent;
+    double Cm;
+    double eddyPowerExponent;
+    double eddyExponent;
+    double bilgeKeelPowerExponent;
+    double bilgeKeelExponent;
+};
+
+std::array<MathArguments, kRecordCount> sampleArguments() {
+    std::array<MathArguments, kRecordCount> arguments{};
+    for (std::size_t i = 0; i < kRecordCount; ++i) {
+        const double step = static_cast<double>(i) / kRecordCount;
+        arguments[i] = {5.0e5 + 1.0e5 * step, 0.5 + 0.2 * step, -3.0 + step, 0.95 + 0.03 * step,
+                        6.0 + step,           3.0 + step,        15.0 + step, 1.2 + step};
+    }
+    return arguments;
+}
+
+void BM_mathBaseline(benchmark::State& state) {
+    const auto arguments = sampleArguments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const MathArguments& a = arguments[i];
+        std::array<double, 7> results{
+            std::sqrt(a.reynolds),
+            std::log(a.omegaHat),
+            std::exp(a.waveExponent),
+            std::pow(a.Cm, a.eddyPowerExponent),
+            std::exp(a.eddyExponent),
+            std::pow(a.Cm, a.bilgeKeelPowerExponent),
+            std::exp(a.bilgeKeelExponent),
+        };
+        benchmark::DoNotOptimize(results);
+        i = (i + 1) % kRecordCount;
+    }
+}
+BENCHMARK(BM_mathBaseline);
+
+}  // namespace
