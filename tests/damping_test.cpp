@@ -254,6 +254,8 @@ struct NotANumberCase {
     bool waveIsNaN;
 };
 
+std::ostream& operator<<(std::ostream& out, const NotANumberCase& c) { return out << c.name; }
+
 class NotANumber : public testing::TestWithParam<NotANumberCase> {};
 
 TEST_P(NotANumber, FlowsIntoTheTotal) {
