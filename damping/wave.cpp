@@ -46,29 +46,12 @@ constexpr double sumFromConstantTerm(const std::array<double, M>& coefficients,
     return sum;
 }
 
-// A table of R polynomials of one variable, one per row (coefficients from the highest power
-// down), stored column by column: entry [k][r] is coefficient k of row r.
-template <std::size_t R, std::size_t M>
-using Columns = std::array<std::array<double, R>, M>;
-
-template <std::size_t R, std::size_t M>
-constexpr Columns<R, M> columnsOf(const std::array<std::array<double, M>, R>& rows) {
-    Columns<R, M> columns{};
-    for (std::size_t r = 0; r < R; ++r)
-        for (std::size_t k = 0; k < M; ++k) columns[k][r] = rows[r][k];
-    return columns;
-}
-
-// Every row's polynomial, each summed exactly as sumFromConstantTerm sums it. Going through
-// the columns lets the compiler evaluate several rows in one vector instruction: the model
-// spends most of its arithmetic here, and the bits of each row's sum do not change.
+// Every row's polynomial of a table, each summed as sumFromConstantTerm sums it.
 template <std::size_t R, std::size_t M, std::size_t P>
-std::array<double, R> sumRowsFromConstantTerm(const Columns<R, M>& columns, const std::array<double, P>& powers) {
-    static_assert(M >= 2 && M <= P);
-    constexpr std::size_t degree = M - 1;
-    std::array<double, R> sums = columns[degree];
-    for (std::size_t power = 1; power <= degree; ++power)
-        for (std::size_t r = 0; r < R; ++r) sums[r] += columns[degree - power][r] * powers[power];
+constexpr std::array<double, R> sumRowsFromConstantTerm(const std::array<std::array<double, M>, R>& table,
+                                                        const std::array<double, P>& powers) {
+    std::array<double, R> sums{};
+    for (std::size_t r = 0; r < R; ++r) sums[r] = sumFromConstantTerm(table[r], powers);
     return sums;
 }
 
@@ -121,10 +104,6 @@ constexpr std::array<std::array<double, 7>, 7> kCentreBaseTable{{
 // The divisor of the bell's exponent, a single-precision constant of the method.
 constexpr double kBellDivisor = static_cast<double>(-1.44f);
 
-constexpr auto kAmplitudeBaseColumns = columnsOf(kAmplitudeBaseTable);
-constexpr auto kAmplitudeCorrectionColumns = columnsOf(kAmplitudeCorrectionTable);
-constexpr auto kCentreBaseColumns = columnsOf(kCentreBaseTable);
-
 }  // namespace
 
 double waveComponent(const ShipParticulars& p) {
@@ -151,7 +130,7 @@ double waveComponent(const ShipParticulars& p) {
         (36.566 * CbPowers[3] - 89.203 * CbPowers[2] + 71.8 * Cb - 18.108 +
          (-17.102 * CbPowers[3] + 41.495 * CbPowers[2] - 33.234 * Cb + 8.8007) * oneMinusOGd);
     // Row k of Table 4 is the coefficient of oneMinusOGd^(6 - k).
-    const double centreBase = sumFromConstantTerm(sumRowsFromConstantTerm(kCentreBaseColumns, CbPowers), x);
+    const double centreBase = sumFromConstantTerm(sumRowsFromConstantTerm(kCentreBaseTable, CbPowers), x);
     const double waveCentre = centreScale * centreShape + centreBase;
 
     const double waveExponentFactor = -1.402 * x[3] + 7.189 * x[2] - 10.993 * oneMinusOGd + 9.45;
@@ -160,7 +139,7 @@ double waveComponent(const ShipParticulars& p) {
 
     // Table 1, rows 0 to 2 the coefficient of oneMinusOGd^2, rows 3 to 6 of oneMinusOGd, rows 7
     // to 10 the constant term; each a polynomial in Cb summed from its constant term up.
-    const auto base = sumRowsFromConstantTerm(kAmplitudeBaseColumns, BdPowers);
+    const auto base = sumRowsFromConstantTerm(kAmplitudeBaseTable, BdPowers);
     const double amplitudeBaseSquare = (base[2] + base[1] * Cb) + base[0] * CbPowers[2];
     const double amplitudeBaseLinear =
         ((base[6] + base[5] * Cb) + base[4] * CbPowers[2]) + base[3] * CbPowers[3];
@@ -170,7 +149,7 @@ double waveComponent(const ShipParticulars& p) {
         (amplitudeBaseConstant + amplitudeBaseLinear * oneMinusOGd) + amplitudeBaseSquare * x[2];
 
     // Table 2, rows 0 to 2 without Cm, rows 3 to 5 the coefficient of Cm.
-    const auto correction = sumRowsFromConstantTerm(kAmplitudeCorrectionColumns, BdPowers);
+    const auto correction = sumRowsFromConstantTerm(kAmplitudeCorrectionTable, BdPowers);
     const double amplitudeCorrection =
         ((correction[2] + correction[1] * Cb) + correction[0] * CbPowers[2]) +
         ((correction[5] + correction[4] * Cb) + correction[3] * CbPowers[2]) * Cm;
