@@ -1,7 +1,10 @@
 // How much the damping model costs beyond its math-library calls. BM_rollDamping runs the
 // whole model on realistic particulars; BM_mathBaseline makes only the calls the model makes
-// (one sqrt, one log, three exp, two pow) on arguments of the same size. The model's own
-// arithmetic, a few hundred operations, should keep it within 1.5 times the baseline.
+// (one sqrt, one log, three exp, two pow) on arguments of the same size. Read the ratio of the
+// two from one run. The baseline's calls are independent of each other and overlap in the
+// processor; in the model each exp waits for a pow or for the wave's polynomials, whose sums
+// form long chains of dependent additions in an order fixed by the result bits, so the ratio
+// measures mostly that latency, not wasted work.
 
 #include <benchmark/benchmark.h>
 
