@@ -5,6 +5,7 @@
 #include "sweep/progress.h"
 #include "sweep/svg_chart.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -40,7 +41,18 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
         if (!line.empty()) line += ", ";
         line += std::string(kInputColumns[c].symbol) + " = " + shortest(value) + kInputColumns[c].unit;
     }
-    if (!request.withBilgeKeel) conditions += conditions.empty() ? "no bilge keels" : ", no bilge keels";
+    if (varying == kPeriodColumn) {
+        // The axis shows omegaHat; the periods behind it belong in the title.
+        double low = INFINITY, high = -INFINITY;
+        for (const ValueRange& range : request.values[varying].items) {
+            for (double end : {range.start, valueAt(range, range.count - 1)}) {
+                low = std::min(low, end);
+                high = std::max(high, end);
+            }
+        }
+        conditions += ", Tw = " + shortest(low) + " to " + shortest(high) + " s";
+    }
+    if (!request.withBilgeKeel) conditions += ", no bilge keels";
     text.subtitleLines = {hull, conditions};
     return text;
 }

@@ -6,12 +6,6 @@
 
 namespace {
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The tolerance of the count formula: a span that is a whole number of steps up to
 // rounding in the division counts as that whole number.
 constexpr double kCountTolerance = 1e-9;
@@ -44,6 +38,12 @@ ValueSetError parseRange(std::string_view item, ValueRange& range) {
 }
 
 }  // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
 
 NumberError parseNumber(std::string_view text, double& value) {
     text = trimBlanks(text);

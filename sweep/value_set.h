@@ -32,6 +32,9 @@ struct ValueSet {
 
 double valueAt(const ValueRange& range, std::uint64_t index);
 
+// The text without the blanks and tabs around it.
+std::string_view trimBlanks(std::string_view text);
+
 enum class NumberError {
     None,
     Empty,      // nothing but blanks

@@ -1,0 +1,19 @@
+# Tests of the rolldamp-sweep companion tool and of the installed package.
+if(TARGET rolldamp-sweep)
+  rolldamp_add_test(sweep_units_test SOURCES sweep_units_test.cpp LIBS sweep)
+
+  rolldamp_add_test(sweep_test SOURCES sweep_test.cpp LIBS damping)
+  target_compile_definitions(sweep_test PRIVATE
+    ROLLDAMP_SWEEP_EXE="$<TARGET_FILE:rolldamp-sweep>")
+  add_dependencies(sweep_test rolldamp-sweep)
+
+  # Installs the whole build tree, so it needs every installed target built first.
+  add_test(NAME sweep_install_test
+    COMMAND ${CMAKE_COMMAND}
+      -DBUILD_DIR=${PROJECT_BINARY_DIR}
+      -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/consumer
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/sweep_install_test
+      -DGENERATOR=${CMAKE_GENERATOR}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/sweep_install_test.cmake)
+  set_tests_properties(sweep_install_test PROPERTIES TIMEOUT 300)
+endif()

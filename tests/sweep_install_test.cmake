@@ -1,0 +1,44 @@
+# Installs the build tree into a fresh prefix, then configures, builds and runs a small
+# project that finds the rolldamp package there and calls rollDamping.
+# Run with cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=... -P
+foreach(var BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(prefix "${WORK_DIR}/prefix")
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+  endif()
+  set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+foreach(installed
+    bin/rolldamp bin/rolldamp-sweep
+    include/rolldamp/damping/damping.h include/rolldamp/dialogue/ship_particulars.h
+    lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
+  file(GLOB found "${prefix}/${installed}")
+  if(NOT found)
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+
+run_step("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build"
+         -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}")
+run_step("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
+run_step("run the consumer" "${WORK_DIR}/build/consumer")
+# The reference ship's total to six significant digits.
+if(NOT step_output STREQUAL "B44HAT 0.00620857\n")
+  message(FATAL_ERROR "unexpected consumer output: '${step_output}'")
+endif()
+run_step("run the installed sweep" "${prefix}/bin/rolldamp-sweep" --version)
+if(NOT step_output MATCHES "^rolldamp-sweep [0-9]")
+  message(FATAL_ERROR "unexpected --version output: '${step_output}'")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")

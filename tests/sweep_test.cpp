@@ -1,0 +1,381 @@
+// End-to-end tests of rolldamp-sweep: the built program is run with prepared command
+// lines and cases files, and its CSV is checked against the damping library itself.
+#include "damping/damping.h"
+#include "dialogue/ship_particulars.h"
+#include "tests/support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <dirent.h>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kSweep = ROLLDAMP_SWEEP_EXE;
+
+using Arguments = std::vector<std::string>;
+
+// The method's reference ship without bilge keels.
+const Arguments kReferenceShip = {"--lpp", "100", "--lpp-b", "6", "--b-d", "3", "--cb", "0.7",
+                                  "--cm", "0.95", "--og-d", "-0.3", "--roll", "10", "--period", "10"};
+const Arguments kBilgeKeels = {"--bk-length", "0.25", "--bk-breadth", "0.025"};
+
+// The reference ship with some values replaced and some options added.
+Arguments referenceWith(const std::map<std::string, std::string>& replaced, const Arguments& added = {}) {
+    Arguments arguments = kReferenceShip;
+    for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
+        const auto found = replaced.find(arguments[i]);
+        if (found != replaced.end()) arguments[i + 1] = found->second;
+    }
+    arguments.insert(arguments.end(), added.begin(), added.end());
+    return arguments;
+}
+
+ProgramOutcome runSweep(const Arguments& arguments, std::string_view input = {},
+                        const std::string& workDir = {}) {
+    std::vector<std::string> argv{kSweep};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.workDir = workDir;
+    ChildProcess child(argv, options);
+    child.writeInput(input);
+    return child.finish();
+}
+
+int runTool(const std::vector<std::string>& argv) { return ChildProcess(argv).finish().exitStatus; }
+
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    std::size_t column(const std::string& name) const {
+        for (std::size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return i;
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+    const std::string& text(std::size_t row, const std::string& name) const { return rows.at(row).at(column(name)); }
+    double number(std::size_t row, const std::string& name) const {
+        const std::string& field = text(row, name);
+        double value = 0.0;
+        const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+        EXPECT_TRUE(ec == std::errc() && end == field.data() + field.size())
+            << "column " << name << " row " << row << ": '" << field << "'";
+        return value;
+    }
+};
+
+std::vector<std::string> splitCommas(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+Csv parseCsv(const std::string& text) {
+    Csv csv;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        EXPECT_NE(end, std::string::npos) << "last line without a line end";
+        if (end == std::string::npos) break;
+        std::vector<std::string> fields = splitCommas(text.substr(start, end - start));
+        if (csv.header.empty()) csv.header = std::move(fields);
+        else {
+            EXPECT_EQ(fields.size(), csv.header.size()) << "row " << csv.rows.size();
+            csv.rows.push_back(std::move(fields));
+        }
+        start = end + 1;
+    }
+    return csv;
+}
+
+// Same double, NaN included; prints both on failure.
+void expectSameDouble(double actual, double expected, const std::string& what) {
+    if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual)) << what << ": " << actual << ", expected NaN";
+    else EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+             << what << ": " << actual << ", expected " << expected;
+}
+
+// Rebuilds the record of a row from its input columns, runs the library on it and
+// compares every derived and computed column bit for bit.
+void expectRowMatchesLibrary(const Csv& csv, std::size_t row) {
+    ShipParticulars ship;
+    ship.Lpp = csv.number(row, "lpp");
+    ship.LppOverB = csv.number(row, "lpp-b");
+    ship.BOverD = csv.number(row, "b-d");
+    ship.Cb = csv.number(row, "cb");
+    ship.Cm = csv.number(row, "cm");
+    ship.OGOverD = csv.number(row, "og-d");
+    ship.phiDeg = csv.number(row, "roll");
+    ship.Tw = csv.number(row, "period");
+    const bool withBilgeKeel = !csv.text(row, "bk-length").empty();
+    EXPECT_EQ(withBilgeKeel, !csv.text(row, "bk-breadth").empty()) << "row " << row;
+    ship.withBilgeKeel = withBilgeKeel ? 'Y' : 'N';
+    if (withBilgeKeel) {
+        ship.lBKOverLpp = csv.number(row, "bk-length");
+        ship.bBKOverB = csv.number(row, "bk-breadth");
+    }
+    deriveParticulars(ship);
+    const DampingComponents damping = rollDamping(ship);
+    const std::pair<const char*, double> expected[] = {
+        {"breadth", ship.breadth}, {"draft", ship.draft},          {"omega", ship.omega},
+        {"omegaHat", ship.omegaHat}, {"BFHAT", damping.BFHAT},     {"BWHAT", damping.BWHAT},
+        {"BEHAT", damping.BEHAT},  {"BBKHAT", damping.BBKHAT},     {"B44HAT", damping.B44HAT},
+    };
+    for (const auto& [name, value] : expected)
+        expectSameDouble(csv.number(row, name), value, std::string(name) + " of row " + std::to_string(row));
+}
+
+std::vector<std::string> directoryEntries(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+TEST(SweepRows, EveryCombinationEqualsTheLibraryInNestingOrder) {
+    // A negative Lpp/B makes omegaHat NaN, a roll of 0 makes BFHAT NaN, -10 is used as
+    // 10, and a period of 4 lies outside the range of omegaHat: all rows still appear.
+    const ProgramOutcome outcome =
+        runSweep(referenceWith({{"--lpp-b", "6,-6"}, {"--roll", "-10,0,45"}, {"--period", "4,10"}}, kBilgeKeels));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const Csv csv = parseCsv(outcome.out);
+    ASSERT_EQ(csv.rows.size(), 12u);
+    const double lppOverB[] = {6, 6, 6, 6, 6, 6, -6, -6, -6, -6, -6, -6};
+    const double roll[] = {10, 10, 0, 0, 45, 45, 10, 10, 0, 0, 45, 45};
+    const double period[] = {4, 10, 4, 10, 4, 10, 4, 10, 4, 10, 4, 10};
+    for (std::size_t row = 0; row < csv.rows.size(); ++row) {
+        EXPECT_EQ(csv.number(row, "lpp-b"), lppOverB[row]) << "row " << row;
+        EXPECT_EQ(csv.number(row, "roll"), roll[row]) << "row " << row;
+        EXPECT_EQ(csv.number(row, "period"), period[row]) << "row " << row;
+        expectRowMatchesLibrary(csv, row);
+    }
+    EXPECT_EQ(csv.text(0, "warnings"), "omegaHat");
+    EXPECT_EQ(csv.text(1, "warnings"), "");
+    EXPECT_EQ(csv.text(7, "warnings"), "omegaHat");  // NaN
+}
+
+TEST(SweepRows, RangeEndsOnItsStopAndListsMix) {
+    const ProgramOutcome outcome = runSweep(referenceWith({{"--cb", "0.5:0.85:0.05"}, {"--roll", "0:6:4,10"}}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const Csv csv = parseCsv(outcome.out);
+    ASSERT_EQ(csv.rows.size(), 24u);
+    EXPECT_EQ(csv.text(23, "cb"), "0.85");          // not 0.8500000000000001
+    EXPECT_EQ(csv.text(23, "warnings"), "");        // so not outside the range
+    EXPECT_EQ(csv.text(1, "roll"), "4");            // 0:6:4 stops short of 6
+    EXPECT_EQ(csv.text(2, "roll"), "10");
+    EXPECT_EQ(csv.text(0, "bk-length"), "");        // no bilge keel options: none
+    EXPECT_EQ(csv.number(0, "BBKHAT"), 0.0);
+    for (std::size_t row = 0; row < csv.rows.size(); ++row) expectRowMatchesLibrary(csv, row);
+}
+
+constexpr const char* kCasesFile =
+    "# two ships\n"
+    "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,bk-length,bk-breadth\n"
+    "100,6,3,0.7,0.95,-0.3,10,10,0.25,0.025\n"
+    "\n"
+    "150,6,2.4,0.9,0.98,0.1,-20,12,,\n"
+    "120,6.5,3.5,0.6,0.97,0,5,3,0.5,0.02\n";
+
+TEST(SweepCases, FileAndStandardInputGiveTheLibrarysRows) {
+    TempDir dir;
+    writeFileBytes(dir.file("ships.csv"), kCasesFile);
+    const ProgramOutcome fromFile = runSweep({"--cases", dir.file("ships.csv")});
+    const ProgramOutcome fromInput = runSweep({"--cases", "-"}, kCasesFile);
+    ASSERT_EQ(fromFile.exitStatus, 0) << fromFile.err;
+    ASSERT_EQ(fromInput.exitStatus, 0) << fromInput.err;
+    EXPECT_EQ(fromFile.out, fromInput.out);
+    const Csv csv = parseCsv(fromFile.out);
+    ASSERT_EQ(csv.rows.size(), 3u);
+    for (std::size_t row = 0; row < csv.rows.size(); ++row) expectRowMatchesLibrary(csv, row);
+    EXPECT_EQ(csv.text(1, "roll"), "20");
+    EXPECT_EQ(csv.text(1, "bk-length"), "");
+    // Out-of-range ships are computed and listed, never dropped.
+    EXPECT_EQ(csv.text(0, "warnings"), "");
+    EXPECT_EQ(csv.text(1, "warnings"), "b-d;cb");
+    EXPECT_EQ(csv.text(2, "warnings"), "omegaHat;bk-length");
+}
+
+// B44 = B44HAT rho volume B^2 sqrt(2g / B) with volume = Cb Lpp B d, and
+// zeta = B44HAT omegaHat B / GM, worked out here from the row's own B44HAT.
+double handB44(double b44hat, double rho, double gravity) {
+    const double breadth = 100.0 / 6.0, draft = breadth / 3.0;
+    const double volume = 0.7 * 100.0 * breadth * draft;
+    return b44hat * rho * volume * breadth * breadth * std::sqrt(2.0 * gravity / breadth);
+}
+
+TEST(SweepColumns, DimensionalDampingAndCriticalRatioByHand) {
+    const ProgramOutcome defaults = runSweep(referenceWith({}, kBilgeKeels));
+    const ProgramOutcome chosen =
+        runSweep(referenceWith({}, {"--bk-length", "0.25", "--bk-breadth", "0.025", "--rho", "1000",
+                                    "--gravity", "9.80665", "--gm", "1.5"}));
+    ASSERT_EQ(defaults.exitStatus, 0) << defaults.err;
+    ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
+    const Csv plain = parseCsv(defaults.out);
+    const Csv withGm = parseCsv(chosen.out);
+    ASSERT_EQ(plain.rows.size(), 1u);
+    ASSERT_EQ(withGm.rows.size(), 1u);
+    const double b44hat = plain.number(0, "B44HAT");
+    EXPECT_NEAR(b44hat, 0.00620857, 5e-9);  // the method's reference total
+    EXPECT_NEAR(plain.number(0, "B44") / 1.2431189e7, 1.0, 1e-6);
+    EXPECT_NEAR(plain.number(0, "B44") / handB44(b44hat, 1025.0, 9.81), 1.0, 1e-13);
+    EXPECT_NEAR(withGm.number(0, "B44") / handB44(b44hat, 1000.0, 9.80665), 1.0, 1e-13);
+    EXPECT_NEAR(withGm.number(0, "zeta") / (b44hat * 0.5791010893554289 * (100.0 / 6.0) / 1.5), 1.0, 1e-13);
+    EXPECT_NEAR(withGm.number(0, "zeta"), 0.0399488, 1e-7);
+    EXPECT_EQ(plain.header.back(), "warnings");
+    EXPECT_EQ(plain.header[plain.header.size() - 2], "B44");  // no zeta without --gm
+}
+
+struct ErrorCase {
+    Arguments arguments;
+    const char* input;
+    const char* message;  // the whole of standard error, without the line end
+};
+
+const ErrorCase kErrorCases[] = {
+    {{"--foo", "1"}, "", "The following arguments were not expected: 1 --foo (see --help)"},
+    {referenceWith({{"--cb", "0.7x"}}), "", "--cb: '0.7x' is not a finite decimal number or range"},
+    {referenceWith({{"--cb", "0.5:0.8:0"}}), "", "--cb: the range '0.5:0.8:0' has a zero step"},
+    {referenceWith({{"--og-d", "0.2:-1.5:0.1"}}), "",
+     "--og-d: the step of the range '0.2:-1.5:0.1' leads away from its stop"},
+    {referenceWith({{"--roll", ""}}), "", "--roll: empty list of values"},
+    {referenceWith({{"--roll", "5,,10"}}), "", "--roll: empty item in the list '5,,10'"},
+    {referenceWith({{"--period", "8:20"}}), "", "--period: '8:20' is not a range start:stop:step"},
+    {referenceWith({{"--lpp", "0:1e9:1"}}), "", "--lpp: more than 100000000 values"},
+    {referenceWith({{"--roll", "0:10000:1"}, {"--period", "1:10000:1"}}), "",
+     "the sweep has more than 100000000 combinations; split it into smaller runs"},
+    {{"--lpp", "100", "--lpp-b", "6", "--b-d", "3", "--cb", "0.7", "--og-d", "-0.3", "--roll", "10",
+      "--period", "10"},
+     "", "--cm is required (or give --cases FILE)"},
+    {referenceWith({}, {"--bk-breadth", "0.02"}), "", "--bk-breadth needs --bk-length"},
+    {referenceWith({}, {"--gm", "0"}), "", "--gm: must be greater than zero, not 0"},
+    {referenceWith({}, {"--rho", "heavy"}), "", "--rho: 'heavy' is not a finite decimal number"},
+    {referenceWith({}, {"--cases", "-"}), "", "--cases cannot be combined with --lpp"},
+    {{"--cases", "missing.csv"}, "", "--cases: cannot read 'missing.csv': No such file or directory"},
+    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,10,10\n",
+     "<stdin>:3: 'x' in column cb is not a finite decimal number"},
+    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n\n100,6,3,0.7,0.95\n",
+     "<stdin>:3: 5 fields where the header has 8"},
+    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll\n", "<stdin>:1: no column 'period'"},
+    {{"--cases", "-"}, "lpp,beam\n", "<stdin>:1: unknown column 'beam'"},
+    {{"--cases", "-"}, "", "<stdin>:1: no header line naming the columns"},
+    {referenceWith({{"--roll", "5,10"}, {"--period", "8,10"}}, {"--svg", "chart.svg"}), "",
+     "--svg: a chart needs exactly one particular with more than one value, here 2 (--roll, --period)"},
+    {{"--cases", "-", "--svg", "chart.svg"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n",
+     "--svg: a chart needs a sweep over options, not --cases"},
+    {referenceWith({{"--roll", "0:20000:1"}}, {"--svg", "chart.svg"}), "",
+     "--svg: a chart takes at most 10000 values, --roll has 20001"},
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.message; }
+
+class SweepErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+// Each error is one line naming the option or the line, status 2, and nothing written:
+// standard output stays empty and an existing output file keeps its content.
+TEST_P(SweepErrorTest, OneLineStatusTwoNothingWritten) {
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    writeFileBytes(dir.file("out.csv"), "earlier results\n");
+    Arguments arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--output", "out.csv"});
+    const ProgramOutcome outcome = runSweep(arguments, c.input, dir.path());
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.err, std::string("rolldamp-sweep: ") + c.message + "\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(readFileBytes(dir.file("out.csv")), "earlier results\n");
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"out.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, SweepErrorTest, testing::ValuesIn(kErrorCases));
+
+TEST(SweepOutput, NamedFileIsReplacedWhole) {
+    TempDir dir;
+    writeFileBytes(dir.file("out.csv"), "earlier results\n");
+    const ProgramOutcome toStdout = runSweep(referenceWith({{"--roll", "5:30:5"}}));
+    const ProgramOutcome toFile = runSweep(referenceWith({{"--roll", "5:30:5"}}, {"-o", "out.csv"}), {}, dir.path());
+    ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(readFileBytes(dir.file("out.csv")), toStdout.out);
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"out.csv"});
+}
+
+TEST(SweepOutput, UnwritableDirectoryIsAFailureNotAFile) {
+    const ProgramOutcome outcome = runSweep(referenceWith({}, {"-o", "/nonexistent-dir/out.csv"}));
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.firstErrLine(),
+              "rolldamp-sweep: cannot create a temporary file beside '/nonexistent-dir/out.csv': "
+              "No such file or directory");
+}
+
+struct ChartCase {
+    const char* name;
+    Arguments arguments;
+    const char* expectedText;  // a piece of the title or subtitle
+};
+
+const ChartCase kChartCases[] = {
+    {"period", referenceWith({{"--period", "6:20:0.5"}}, kBilgeKeels), "Tw = 6 to 20 s"},
+    // Roll 0 gives a NaN total: that point is left out and said so.
+    {"roll", referenceWith({{"--roll", "0:40:2"}}), "not drawn"},
+    {"cb", referenceWith({{"--cb", "0.5,0.85,0.6"}}, kBilgeKeels), "block coefficient"},
+    {"equal values", referenceWith({{"--og-d", "-0.3,-0.3"}}), "Roll damping against"},
+};
+
+void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
+
+class SweepChartTest : public testing::TestWithParam<ChartCase> {};
+
+TEST_P(SweepChartTest, IsWellFormedAndRenders) {
+    const ChartCase& c = GetParam();
+    TempDir dir;
+    Arguments arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--svg", "chart.svg", "--output", "rows.csv"});
+    const ProgramOutcome outcome = runSweep(arguments, {}, dir.path());
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const std::string svg = readFileBytes(dir.file("chart.svg"));
+    EXPECT_NE(svg.find(c.expectedText), std::string::npos) << svg.substr(0, 2000);
+    EXPECT_EQ(runTool({"/usr/bin/xmllint", "--noout", dir.file("chart.svg")}), 0);
+    ASSERT_EQ(runTool({"/usr/bin/rsvg-convert", "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
+    EXPECT_EQ(readFileBytes(dir.file("chart.png")).substr(0, 4), "\x89PNG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, SweepChartTest, testing::ValuesIn(kChartCases),
+                         [](const testing::TestParamInfo<ChartCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+TEST(SweepCommandLine, HelpAndVersionSucceed) {
+    const ProgramOutcome help = runSweep({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    for (const char* option : {"--lpp", "--lpp-b", "--b-d", "--cb", "--cm", "--og-d", "--roll", "--period",
+                               "--bk-length", "--bk-breadth", "--cases", "--output", "--svg", "--rho",
+                               "--gravity", "--gm", "start:stop:step"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const ProgramOutcome version = runSweep({"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("rolldamp-sweep 1.", 0), 0u) << version.out;
+}
+
+}  // namespace
