@@ -14,13 +14,19 @@ ProgressReport::ProgressReport(std::uint64_t totalRows)
       start_(std::chrono::steady_clock::now()) {}
 
 ProgressReport::~ProgressReport() {
-    if (shown_) std::fputs("\n", stderr);
+    if (!shown_) return;
+    show();  // the final count, so the line does not stop at some earlier percentage
+    std::fputs("\n", stderr);
 }
 
 void ProgressReport::update() {
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < kQuietStart || (shown_ && now - lastShown_ < kRefresh)) return;
     lastShown_ = now;
+    show();
+}
+
+void ProgressReport::show() {
     shown_ = true;
     const double percent = total_ == 0 ? 100.0 : 100.0 * static_cast<double>(done_) / static_cast<double>(total_);
     std::fprintf(stderr, "\rrolldamp-sweep: %llu of %llu rows (%.0f%%)",

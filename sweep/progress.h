@@ -9,7 +9,7 @@
 class ProgressReport {
 public:
     explicit ProgressReport(std::uint64_t totalRows);
-    ~ProgressReport();  // ends the progress line, if one was shown
+    ~ProgressReport();  // shows the final count and ends the line, if a line was shown
     ProgressReport(const ProgressReport&) = delete;
     ProgressReport& operator=(const ProgressReport&) = delete;
 
@@ -21,6 +21,7 @@ public:
 private:
     static constexpr std::uint64_t kCheckMask = 0xFFFF;
     void update();
+    void show();
     std::uint64_t total_;
     std::uint64_t done_ = 0;
     bool enabled_;
