@@ -72,7 +72,7 @@ std::array<MathArguments, kRecordCount> sampleArguments() {
     for (std::size_t i = 0; i < kRecordCount; ++i) {
         const double step = static_cast<double>(i) / kRecordCount;
         arguments[i] = {5.0e5 + 1.0e5 * step, 0.5 + 0.2 * step, -3.0 + step, 0.95 + 0.03 * step,
-                        6.0 + step,           3.0 + step,        15.0 + step, 1.2 + step};
+                        6.0 + step,           3.0 + step,       15.0 + step, 1.2 + step};
     }
     return arguments;
 }
@@ -82,6 +82,7 @@ void BM_mathBaseline(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const MathArguments& a = arguments[i];
+        // clang-format off
         std::array<double, 7> results{
             std::sqrt(a.reynolds),
             std::log(a.omegaHat),
@@ -91,6 +92,7 @@ void BM_mathBaseline(benchmark::State& state) {
             std::pow(a.Cm, a.bilgeKeelPowerExponent),
             std::exp(a.bilgeKeelExponent),
         };
+        // clang-format on
         benchmark::DoNotOptimize(results);
         i = (i + 1) % kRecordCount;
     }

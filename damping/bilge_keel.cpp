@@ -28,16 +28,20 @@ double bilgeKeelComponent(const ShipParticulars& p) {
 
     const double bilgeKeelShapeFactor = (0.3907 - 0.3651 * Cb) * (u * u) + (2.632 - 2.21 * Cb);
     const double bilgeKeelRollFactor = 0.122 * phiDeg + (0.00255 * phiDegSquared + 0.4794);
-    const double bilgeKeelSizeFactor =
-        (((5.2857 * bBKSquared + 0.00189) - 0.01185 * bBK) - (0.8913 * bBKSquared + 0.0733 * bBK) * lBK) * lBK;
-    const double bilgeKeelCoefficient = (bilgeKeelShapeFactor * bilgeKeelRollFactor) * bilgeKeelSizeFactor;
+    const double bilgeKeelSizeFactor = (((5.2857 * bBKSquared + 0.00189) - 0.01185 * bBK) -
+                                        (0.8913 * bBKSquared + 0.0733 * bBK) * lBK) *
+                                       lBK;
+    const double bilgeKeelCoefficient =
+        (bilgeKeelShapeFactor * bilgeKeelRollFactor) * bilgeKeelSizeFactor;
 
     const double bilgeKeelPowerWeight =
         (0.0586 - 0.0657 * OGd) * OGd + (((1.6164 - 0.1 * Bd) + 1.2 * Cb) - 15.0 * bBK);
     // Grows with the square of the roll amplitude: at many hundreds of degrees the exponential
     // overflows to +infinity (OGd > 0) or underflows to zero (OGd < 0), unreported.
     const double bilgeKeelOffset =
-        (((((5.0 * bBK - 1.86) + 0.3 * Bd) + 0.00125 * phiDegSquared) - 0.0425 * phiDeg) - 0.2 * lBK) * OGd;
+        (((((5.0 * bBK - 1.86) + 0.3 * Bd) + 0.00125 * phiDegSquared) - 0.0425 * phiDeg) -
+         0.2 * lBK) *
+        OGd;
     const double bilgeKeelExponent = CmPower * bilgeKeelPowerWeight + bilgeKeelOffset;
 
     return (std::exp(bilgeKeelExponent) * bilgeKeelCoefficient) * p.omegaHat;

@@ -35,15 +35,18 @@ double eddyComponent(const ShipParticulars& p) {
 
     // Changes sign near Cb = 0.845; a negative eddy damping goes into the total unchanged.
     const double eddyCoefficient =
-        (0.0155 - 0.0182 * Cb) * t3 + (((215.695 * Cb3 - (79.414 * Cb4 + 14.848)) - 215.883 * Cb2) + 93.894 * Cb);
+        (0.0155 - 0.0182 * Cb) * t3 +
+        (((215.695 * Cb3 - (79.414 * Cb4 + 14.848)) - 215.883 * Cb2) + 93.894 * Cb);
     const double eddyPowerWeight =
         (((59.6 - 219.2 * Cb3) + 443.7 * Cb2) - 283.3 * Cb) + OGd * (0.25 * OGd + kOGdSlope);
-    const double eddyOffset = (((3.98 * Cb - 5.1525) * (1.6 - 0.2 * Bd)) * OGd) *
-                              ((0.04567 * Cb + 0.9408) + ((0.9717 * Cb2 + 0.723) - 1.55 * Cb) * OGd);
+    const double eddyOffset =
+        (((3.98 * Cb - 5.1525) * (1.6 - 0.2 * Bd)) * OGd) *
+        ((0.04567 * Cb + 0.9408) + ((0.9717 * Cb2 + 0.723) - 1.55 * Cb) * OGd);
     const double eddyExponent = CmPower * eddyPowerWeight + eddyOffset;
     // pi(s) and 3 pi(s) are applied one after the other as the method does; folding them
     // into one constant would change the last bits.
-    const double eddyScale = ((((4.0 * p.omegaHat) * p.phiDeg) * kPiSingle) / 180.0) / ((kThreePiSingle * Cb) * Bd3);
+    const double eddyScale =
+        ((((4.0 * p.omegaHat) * p.phiDeg) * kPiSingle) / 180.0) / ((kThreePiSingle * Cb) * Bd3);
 
     return (std::exp(eddyExponent) * eddyCoefficient) * eddyScale;
 }

@@ -27,7 +27,8 @@ double frictionComponent(const ShipParticulars& p) {
 
     const double phiRad = kPiSingle * p.phiDeg / 180.0;
     // Mean radius of the wetted girth about the roll axis; the bracket is in units of d.
-    const double frictionRadius = ((Cb * Bd + 1.7) * (0.145 * Cb + 0.887) - 2.0 * OGd) * d / kPiSingle;
+    const double frictionRadius =
+        ((Cb * Bd + 1.7) * (0.145 * Cb + 0.887) - 2.0 * OGd) * d / kPiSingle;
     // The wetted surface uses 1.75 d here, not the 1.7 d of the girth above: both are the
     // method's own coefficients.
     const double frictionArea = (1.75 * d + Cb * B) * p.Lpp;

@@ -8,6 +8,7 @@ DampingComponents rollDamping(const ShipParticulars& particulars) {
     components.BBKHAT = bilgeKeelComponent(particulars);
     // Summed in this order so that without bilge keels (BBKHAT = +0) the total is exactly the
     // sum of the first three.
-    components.B44HAT = ((components.BFHAT + components.BWHAT) + components.BEHAT) + components.BBKHAT;
+    components.B44HAT =
+        ((components.BFHAT + components.BWHAT) + components.BEHAT) + components.BBKHAT;
     return components;
 }

@@ -42,19 +42,21 @@ constexpr double sumFromConstantTerm(const std::array<double, M>& coefficients,
     static_assert(M >= 2 && M <= P);
     constexpr std::size_t degree = M - 1;
     double sum = coefficients[degree];
-    for (std::size_t power = 1; power <= degree; ++power) sum += coefficients[degree - power] * powers[power];
+    for (std::size_t power = 1; power <= degree; ++power)
+        sum += coefficients[degree - power] * powers[power];
     return sum;
 }
 
 // Every row's polynomial of a table, each summed as sumFromConstantTerm sums it.
 template <std::size_t R, std::size_t M, std::size_t P>
-constexpr std::array<double, R> sumRowsFromConstantTerm(const std::array<std::array<double, M>, R>& table,
-                                                        const std::array<double, P>& powers) {
+constexpr std::array<double, R> sumRowsFromConstantTerm(
+    const std::array<std::array<double, M>, R>& table, const std::array<double, P>& powers) {
     std::array<double, R> sums{};
     for (std::size_t r = 0; r < R; ++r) sums[r] = sumFromConstantTerm(table[r], powers);
     return sums;
 }
 
+// clang-format off
 // Table 1: amplitudeBase. Each row is a polynomial in Bd that multiplies oneMinusOGd^i Cb^j;
 // an empty cell of the method's table is a zero here.
 constexpr std::array<std::array<double, 5>, 11> kAmplitudeBaseTable{{
@@ -101,6 +103,8 @@ constexpr std::array<std::array<double, 7>, 7> kCentreBaseTable{{
     {299122.8727,  -1175773.1606, 1907356.1357,  -1634256.8172, 780020.9393,   -196679.7143, 20467.0904},    // 0
 }};
 
+// clang-format on
+
 // The divisor of the bell's exponent, a single-precision constant of the method.
 constexpr double kBellDivisor = static_cast<double>(-1.44f);
 
@@ -130,7 +134,8 @@ double waveComponent(const ShipParticulars& p) {
         (36.566 * CbPowers[3] - 89.203 * CbPowers[2] + 71.8 * Cb - 18.108 +
          (-17.102 * CbPowers[3] + 41.495 * CbPowers[2] - 33.234 * Cb + 8.8007) * oneMinusOGd);
     // Row k of Table 4 is the coefficient of oneMinusOGd^(6 - k).
-    const double centreBase = sumFromConstantTerm(sumRowsFromConstantTerm(kCentreBaseTable, CbPowers), x);
+    const double centreBase =
+        sumFromConstantTerm(sumRowsFromConstantTerm(kCentreBaseTable, CbPowers), x);
     const double waveCentre = centreScale * centreShape + centreBase;
 
     const double waveExponentFactor = -1.402 * x[3] + 7.189 * x[2] - 10.993 * oneMinusOGd + 9.45;

@@ -1,3 +1,5 @@
+#include "damping/damping.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -6,8 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include "damping/damping.h"
 
 // The case tables name only the particulars that differ from the reference hull and only the
 // figures the method lists; every other member keeps its default on purpose.
@@ -34,9 +34,10 @@ struct Entered {
 };
 
 std::ostream& operator<<(std::ostream& out, const Entered& e) {
-    return out << "Lpp " << e.Lpp << ", Lpp/B " << e.LppOverB << ", B/d " << e.BOverD << ", Cb " << e.Cb
-               << ", Cm " << e.Cm << ", OG/d " << e.OGOverD << ", phi " << e.phiDeg << ", Tw " << e.Tw
-               << ", bilge keel '" << e.withBilgeKeel << "' " << e.lBKOverLpp << " " << e.bBKOverB;
+    return out << "Lpp " << e.Lpp << ", Lpp/B " << e.LppOverB << ", B/d " << e.BOverD << ", Cb "
+               << e.Cb << ", Cm " << e.Cm << ", OG/d " << e.OGOverD << ", phi " << e.phiDeg
+               << ", Tw " << e.Tw << ", bilge keel '" << e.withBilgeKeel << "' " << e.lBKOverLpp
+               << " " << e.bBKOverB;
 }
 
 // The record as the dialogue hands it over: entered values plus the derived ones.
@@ -63,7 +64,8 @@ DampingComponents dampingOf(const Entered& e) { return rollDamping(particularsFr
 // a figure printed to that many digits compares exactly and a failure shows both roundings.
 std::string significant(double value, int digits) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::scientific, digits - 1);
     return std::string(buffer, result.ptr);
 }
 
@@ -110,6 +112,7 @@ TEST_P(PublishedFigures, AgreeToSixDigits) {
     check("B44HAT", d.B44HAT, c.expected.B44HAT);
 }
 
+// clang-format off
 // The reference hull: every component and the total.
 const ModelCase kReferenceCases[] = {
     {{}, {.BFHAT = 4.32986e-05, .BWHAT = 0.00112889, .BEHAT = 0.000768142, .BBKHAT = 0.00426825, .B44HAT = 0.00620857}},
@@ -208,14 +211,23 @@ const ModelCase kBilgeKeelCases[] = {
     {{.BOverD = 4.5, .Cb = 0.85, .Cm = 0.99, .OGOverD = 0.2}, {.BBKHAT = 0.00481948, .B44HAT = 0.0112461}},
 };
 INSTANTIATE_TEST_SUITE_P(BilgeKeel, PublishedFigures, testing::ValuesIn(kBilgeKeelCases));
+// clang-format on
 
 // The results file of a complete run, whose figures were printed to sixteen digits. The wave
 // component may differ from them beyond the seventh digit (its polynomials cancel heavily and
 // their summation order is free); every figure must agree to seven.
 TEST(RollDamping, MatchesTheCompleteRunToSevenDigits) {
-    const Entered withKeels{.Lpp = 150.0, .LppOverB = 6.5, .BOverD = 3.2, .Cb = 0.65, .Cm = 0.98,
-                            .OGOverD = -0.2, .phiDeg = 10.0, .Tw = 12.0, .withBilgeKeel = 'Y',
-                            .lBKOverLpp = 0.25, .bBKOverB = 0.02};
+    const Entered withKeels{.Lpp = 150.0,
+                            .LppOverB = 6.5,
+                            .BOverD = 3.2,
+                            .Cb = 0.65,
+                            .Cm = 0.98,
+                            .OGOverD = -0.2,
+                            .phiDeg = 10.0,
+                            .Tw = 12.0,
+                            .withBilgeKeel = 'Y',
+                            .lBKOverLpp = 0.25,
+                            .bBKOverB = 0.02};
     const DampingComponents d = dampingOf(withKeels);
     expectDigits("BFHAT", d.BFHAT, 2.814150549460216E-005, 7);
     expectDigits("BWHAT", d.BWHAT, 9.454338567477131E-004, 7);
@@ -225,7 +237,8 @@ TEST(RollDamping, MatchesTheCompleteRunToSevenDigits) {
 
     Entered withoutKeels = withKeels;
     withoutKeels.withBilgeKeel = 'N';
-    expectDigits("B44HAT without bilge keels", dampingOf(withoutKeels).B44HAT, 2.211210617081748E-003, 7);
+    expectDigits("B44HAT without bilge keels", dampingOf(withoutKeels).B44HAT,
+                 2.211210617081748E-003, 7);
 }
 
 // The friction, eddy and bilge keel formulas leave almost no freedom of order, so they match
@@ -233,9 +246,17 @@ TEST(RollDamping, MatchesTheCompleteRunToSevenDigits) {
 // math library. Six digits could not tell a single-precision constant (pi, 0.95, 1.328) from
 // its double, nor a regrouped formula; this can.
 TEST(RollDamping, FixedFormulasMatchTheCompleteRunToFifteenDigits) {
-    const DampingComponents d = dampingOf({.Lpp = 150.0, .LppOverB = 6.5, .BOverD = 3.2, .Cb = 0.65, .Cm = 0.98,
-                                           .OGOverD = -0.2, .phiDeg = 10.0, .Tw = 12.0, .withBilgeKeel = 'Y',
-                                           .lBKOverLpp = 0.25, .bBKOverB = 0.02});
+    const DampingComponents d = dampingOf({.Lpp = 150.0,
+                                           .LppOverB = 6.5,
+                                           .BOverD = 3.2,
+                                           .Cb = 0.65,
+                                           .Cm = 0.98,
+                                           .OGOverD = -0.2,
+                                           .phiDeg = 10.0,
+                                           .Tw = 12.0,
+                                           .withBilgeKeel = 'Y',
+                                           .lBKOverLpp = 0.25,
+                                           .bBKOverB = 0.02});
     const auto expectClose = [](const char* name, double actual, double expected) {
         EXPECT_NEAR(actual, expected, 1e-15 * expected) << name << " is " << full(actual);
     };
@@ -272,7 +293,9 @@ const NotANumberCase kNotANumberCases[] = {
     {"ZeroLength", {.Lpp = 0.0}, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Inputs, NotANumber, testing::ValuesIn(kNotANumberCases),
-                         [](const testing::TestParamInfo<NotANumberCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<NotANumberCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Without roll the eddy damping is zero with the sign of its coefficient, which changes sign
 // near Cb = 0.845, and the bilge keel damping stays finite.
@@ -306,7 +329,8 @@ TEST(EddyComponent, ProportionalToRollAmplitude) {
 TEST(WaveComponent, IndependentOfMidshipCoefficientWhenOGdIsZero) {
     const double reference = waveComponent(particularsFrom({.OGOverD = 0.0}));
     for (const double Cm : {0.9, 0.93, 0.99}) {
-        EXPECT_EQ(waveComponent(particularsFrom({.Cm = Cm, .OGOverD = 0.0})), reference) << "Cm " << Cm;
+        EXPECT_EQ(waveComponent(particularsFrom({.Cm = Cm, .OGOverD = 0.0})), reference)
+            << "Cm " << Cm;
     }
 }
 
@@ -337,13 +361,15 @@ TEST(BilgeKeelComponent, OverflowsAndUnderflowsWithoutTrapping) {
 TEST(BilgeKeelComponent, AnswerDecides) {
     const DampingComponents yes = dampingOf({});
     for (const char answer : {'N', 'n'}) {
-        const DampingComponents no = dampingOf({.withBilgeKeel = answer, .lBKOverLpp = kNaN, .bBKOverB = kNaN});
+        const DampingComponents no =
+            dampingOf({.withBilgeKeel = answer, .lBKOverLpp = kNaN, .bBKOverB = kNaN});
         EXPECT_EQ(no.BBKHAT, 0.0) << answer;
         EXPECT_FALSE(std::signbit(no.BBKHAT)) << answer;
         EXPECT_EQ(no.B44HAT, (yes.BFHAT + yes.BWHAT) + yes.BEHAT) << answer;
     }
     for (const char answer : {'y', 'X', '\0'}) {
-        EXPECT_EQ(dampingOf({.withBilgeKeel = answer}).BBKHAT, yes.BBKHAT) << "answer byte " << int(answer);
+        EXPECT_EQ(dampingOf({.withBilgeKeel = answer}).BBKHAT, yes.BBKHAT)
+            << "answer byte " << int(answer);
     }
 }
 
