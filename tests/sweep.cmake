@@ -7,10 +7,14 @@ if(TARGET rolldamp-sweep)
     ROLLDAMP_SWEEP_EXE="$<TARGET_FILE:rolldamp-sweep>")
   add_dependencies(sweep_test rolldamp-sweep)
 
-  # Installs the whole build tree, so it needs every installed target built first.
+  # Installs the whole build tree, so it needs every installed target built first. The
+  # consumer is built with this build's compiler and flags (sanitizers included), since
+  # it links the installed static libraries.
   add_test(NAME sweep_install_test
     COMMAND ${CMAKE_COMMAND}
       -DBUILD_DIR=${PROJECT_BINARY_DIR}
+      "-DCONSUMER_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+      "-DCONSUMER_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
       -DCONSUMER_DIR=${CMAKE_CURRENT_SOURCE_DIR}/consumer
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/sweep_install_test
       -DGENERATOR=${CMAKE_GENERATOR}

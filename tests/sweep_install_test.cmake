@@ -1,6 +1,8 @@
 # Installs the build tree into a fresh prefix, then configures, builds and runs a small
 # project that finds the rolldamp package there and calls rollDamping.
-# Run with cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=... -P
+# Run with cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=... -P,
+# optionally with -DCONSUMER_CXX_COMPILER=... -DCONSUMER_CXX_FLAGS=... to build the
+# consumer as the installed libraries were built.
 foreach(var BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -29,8 +31,15 @@ foreach(installed
   endif()
 endforeach()
 
+set(compiler_settings "")
+if(CONSUMER_CXX_COMPILER)
+  list(APPEND compiler_settings "-DCMAKE_CXX_COMPILER=${CONSUMER_CXX_COMPILER}")
+endif()
+if(DEFINED CONSUMER_CXX_FLAGS)
+  list(APPEND compiler_settings "-DCMAKE_CXX_FLAGS=${CONSUMER_CXX_FLAGS}")
+endif()
 run_step("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build"
-         -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}")
+         -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_settings})
 run_step("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
 run_step("run the consumer" "${WORK_DIR}/build/consumer")
 # The reference ship's total to six significant digits.
