@@ -52,7 +52,8 @@ std::string readFile(const std::string& path) {
     if (fd < 0) return bytes;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(n));
     ::close(fd);
     return bytes;
 }
@@ -144,7 +145,8 @@ void checkResultsFile(const ShipParticulars& p, const DampingComponents& c) {
 
     const std::string file = readFile(pathOf("output.csv"));
     const auto lines = crlfLines(file, "a results line does not end in CR LF");
-    FUZZ_CHECK(lines.size() == (withBilgeKeel ? 15u : 13u), "the results file has the wrong length");
+    FUZZ_CHECK(lines.size() == (withBilgeKeel ? 15u : 13u),
+               "the results file has the wrong length");
     FUZZ_CHECK(lines == expected, "the results file does not hold the run's values");
     if (!withBilgeKeel) FUZZ_CHECK(c.BBKHAT == 0.0, "BBKHAT computed without bilge keels");
 }

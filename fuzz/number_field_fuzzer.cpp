@@ -104,10 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             checkExponentLayout(field, x < 0);
         }
-        const std::string_view number =
-            std::string_view(field).substr(field.find_first_not_of(' '),
-                                           field.find_last_not_of(' ') + 1 -
-                                               field.find_first_not_of(' '));
+        const std::string_view number = std::string_view(field).substr(
+            field.find_first_not_of(' '),
+            field.find_last_not_of(' ') + 1 - field.find_first_not_of(' '));
         const double shown = readBack(number);
         FUZZ_CHECK(shown == roundedTo(x, fixed ? 15 : 16),
                    "the field does not show x rounded to its digits");

@@ -134,7 +134,9 @@ std::optional<Expected> expectedNumber(const NextValue& next) {
     if (token.end == '*' || token.text.find('\r') != std::string_view::npos) return {};
     // T or F, or a point and T or F: a truth value, of which only the letter counts.
     const char letter = lower(first == '.' && next.line.size() > 1 ? next.line[1] : first);
-    if (letter == 't' || letter == 'f') return Expected{ReadStatus::stored, letter == 't' ? -1.0 : 0.0};
+    if (letter == 't' || letter == 'f') {
+        return Expected{ReadStatus::stored, letter == 't' ? -1.0 : 0.0};
+    }
     if (cannotStartValue(first)) return Expected{ReadStatus::syntaxError, {}};
     if (const auto decimal = plainDecimal(token.text)) {
         const double value = std::strtod(decimal->c_str(), nullptr);
@@ -225,12 +227,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double numberBefore = number;
         const char characterBefore = character;
 
-        const ReadStatus status = readsCharacter ? parseCharacter(input, character)
-                                                 : parseNumber(input, number);
+        const ReadStatus status =
+            readsCharacter ? parseCharacter(input, character) : parseNumber(input, number);
 
-        FUZZ_CHECK(status == ReadStatus::stored || status == ReadStatus::unchanged ||
-                       isFailure(status),
-                   "a read ended in a status other than stored, unchanged, 24, 59 or 64");
+        FUZZ_CHECK(
+            status == ReadStatus::stored || status == ReadStatus::unchanged || isFailure(status),
+            "a read ended in a status other than stored, unchanged, 24, 59 or 64");
         if (status != ReadStatus::stored) {
             FUZZ_CHECK(sameBits(number, numberBefore) && character == characterBefore,
                        "a read that stored nothing changed the target");
@@ -268,8 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::string_view(before).ends_with(after), "the read put input back");
         const std::size_t taken = before.size() - after.size();
         const char valueStart = afterRepeatCount(next->line);
-        const bool quoted =
-            readsCharacter && (valueStart == '\'' || valueStart == '"') && status == ReadStatus::stored;
+        const bool quoted = readsCharacter && (valueStart == '\'' || valueStart == '"') &&
+                            status == ReadStatus::stored;
         if (quoted) {
             FUZZ_CHECK(taken >= next->afterLine, "a quoted text ended before its line");
             FUZZ_CHECK(taken == before.size() || before[taken - 1] == '\n',

@@ -113,7 +113,8 @@ TEST(NumberFieldProperty, MatchesPrintfForSubnormals) {
     checkNeighbourhood(comparison, DBL_MIN, 1'000);  // the last subnormals and first normals
     constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
     for (int i = 0; i < 200'000; ++i) {
-        comparison.check(std::bit_cast<double>(bits() & (kMantissaMask | (std::uint64_t{1} << 63))));
+        comparison.check(
+            std::bit_cast<double>(bits() & (kMantissaMask | (std::uint64_t{1} << 63))));
     }
 }
 
