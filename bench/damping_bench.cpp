@@ -1,10 +1,9 @@
 // How much the damping model costs beyond its math-library calls. BM_rollDamping runs the
 // whole model on realistic particulars; BM_mathBaseline makes only the calls the model makes
 // (one sqrt, one log, three exp, two pow) on arguments of the same size. Read the ratio of the
-// two from one run. The baseline's calls are independent of each other and overlap in the
-// processor; in the model each exp waits for a pow or for the wave's polynomials, whose sums
-// form long chains of dependent additions in an order fixed by the result bits, so the ratio
-// measures mostly that latency, not wasted work.
+// two from one run. The difference is mostly arithmetic, not waiting: the wave component's
+// fitted polynomials have 138 coefficients, each a multiplication and an addition, which is
+// about as many instructions as the seven math calls together.
 
 #include <benchmark/benchmark.h>
 
