@@ -9,8 +9,9 @@
 // written out in the formulas keep their written order. The coefficients of the centre
 // (Table 4) reach several million while the centre is of order one, so the low digits of
 // BWHAT depend on this order. Rising powers agree with the method's published results to
-// nine significant digits or more, well within the seven digits the method is known to, and they let each sum proceed while the
-// next power is being formed instead of waiting for the highest power first.
+// nine significant digits or more, well within the seven digits the method is known to,
+// and they let each sum proceed while the next power is being formed instead of waiting
+// for the highest power first.
 
 #include <array>
 #include <cmath>
