@@ -1,9 +1,9 @@
 // rolldamp: roll damping of a conventional hull by the simplified prediction method.
 // One run is one dialogue, one computation and one results file.
 
-#include "damping/damping.h"
 #include "dialogue/dialogue.h"
 #include "results/results_file.h"
+#include "rolldamp/damping.h"
 #include "textio/call_stack.h"
 #include "textio/console_interrupts.h"
 #include "textio/text_unit.h"
@@ -12,8 +12,8 @@ int main() {
     installConsoleInterrupts();
     RoutineScope scope("main");
 
-    const ShipParticulars particulars = collectParticulars();
-    const DampingComponents components = rollDamping(particulars);
+    const rolldamp::Particulars particulars = collectParticulars();
+    const rolldamp::DampingComponents components = rolldamp::rollDamping(particulars);
     writeResultsFile(particulars, components);
 
     closeAllUnits();

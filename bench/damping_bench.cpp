@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "damping/damping.h"
+#include "rolldamp/damping.h"
 
 namespace {
 
@@ -20,11 +20,16 @@ constexpr std::size_t kRecordCount = 64;
 
 // Realistic particulars around a 150 m cargo ship with bilge keels, each record a little
 // different from the last so that no result can be reused.
-std::array<ShipParticulars, kRecordCount> sampleParticulars() {
-    std::array<ShipParticulars, kRecordCount> records{};
+struct Record {
+    rolldamp::Particulars particulars;
+    rolldamp::Derived derived;
+};
+
+std::array<Record, kRecordCount> sampleParticulars() {
+    std::array<Record, kRecordCount> records{};
     for (std::size_t i = 0; i < kRecordCount; ++i) {
         const double step = static_cast<double>(i) / kRecordCount;  // 0 to 1
-        ShipParticulars& p = records[i];
+        rolldamp::Particulars& p = records[i].particulars;
         p.Lpp = 150.0;
         p.LppOverB = 6.5;
         p.BOverD = 2.8 + step;
@@ -33,10 +38,10 @@ std::array<ShipParticulars, kRecordCount> sampleParticulars() {
         p.OGOverD = -0.4 + 0.5 * step;
         p.phiDeg = 5.0 + 20.0 * step;
         p.Tw = 10.0 + 4.0 * step;
-        p.withBilgeKeel = 'Y';
+        p.hasBilgeKeels = true;
         p.lBKOverLpp = 0.25;
         p.bBKOverB = 0.02;
-        deriveParticulars(p);
+        records[i].derived = rolldamp::deriveParticulars(p);
     }
     return records;
 }
@@ -45,7 +50,8 @@ void BM_rollDamping(benchmark::State& state) {
     const auto records = sampleParticulars();
     std::size_t i = 0;
     for (auto _ : state) {
-        const DampingComponents components = rollDamping(records[i]);
+        const rolldamp::DampingComponents components =
+            rolldamp::rollDamping(records[i].particulars, records[i].derived);
         benchmark::DoNotOptimize(components);
         i = (i + 1) % kRecordCount;
     }

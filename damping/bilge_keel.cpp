@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-#include "damping/damping.h"
+#include "rolldamp/damping.h"
 
-double bilgeKeelComponent(const ShipParticulars& p) {
-    // Without bilge keels the ratios were never asked and may hold anything: read nothing.
-    if (answersNo(p.withBilgeKeel)) return 0.0;
+namespace rolldamp {
+
+double bilgeKeelComponent(const Particulars& p, const Derived& derived) {
+    // Without bilge keels the ratios may hold anything: read nothing.
+    if (!p.hasBilgeKeels) return 0.0;
 
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
@@ -44,5 +46,7 @@ double bilgeKeelComponent(const ShipParticulars& p) {
         OGd;
     const double bilgeKeelExponent = CmPower * bilgeKeelPowerWeight + bilgeKeelOffset;
 
-    return (std::exp(bilgeKeelExponent) * bilgeKeelCoefficient) * p.omegaHat;
+    return (std::exp(bilgeKeelExponent) * bilgeKeelCoefficient) * derived.omegaHat;
 }
+
+}  // namespace rolldamp

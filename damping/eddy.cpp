@@ -5,18 +5,20 @@
 
 #include <cmath>
 
-#include "damping/damping.h"
-#include "damping/method_constants.h"
+#include "method_constants.h"
+#include "rolldamp/damping.h"
 
 namespace {
-using rolldamp_method::kPiSingle;
+using rolldamp::detail::kPiSingle;
 
 // Single-precision constants of the method, kept as the exact widening of the float.
 constexpr double kOGdSlope = static_cast<double>(0.95f);
 constexpr double kThreePiSingle = static_cast<double>(9.42477f);
 }  // namespace
 
-double eddyComponent(const ShipParticulars& p) {
+namespace rolldamp {
+
+double eddyComponent(const Particulars& p, const Derived& derived) {
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
     const double OGd = p.OGOverD;
@@ -45,8 +47,10 @@ double eddyComponent(const ShipParticulars& p) {
     const double eddyExponent = CmPower * eddyPowerWeight + eddyOffset;
     // pi(s) and 3 pi(s) are applied one after the other as the method does; folding them
     // into one constant would change the last bits.
-    const double eddyScale =
-        ((((4.0 * p.omegaHat) * p.phiDeg) * kPiSingle) / 180.0) / ((kThreePiSingle * Cb) * Bd3);
+    const double eddyScale = ((((4.0 * derived.omegaHat) * p.phiDeg) * kPiSingle) / 180.0) /
+                             ((kThreePiSingle * Cb) * Bd3);
 
     return (std::exp(eddyExponent) * eddyCoefficient) * eddyScale;
 }
+
+}  // namespace rolldamp

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "damping/damping.h"
-#include "damping/method_constants.h"
+#include "method_constants.h"
+#include "rolldamp/damping.h"
 
 namespace {
-using rolldamp_method::kPiSingle;
+using rolldamp::detail::kPiSingle;
 
 constexpr double kKinematicViscosity = static_cast<double>(1.14e-06f);  // sea water [m^2/s]
 constexpr double kReynoldsFactor = static_cast<double>(3.22f);
@@ -18,12 +18,14 @@ constexpr double kBlasiusFactor = static_cast<double>(1.328f);
 constexpr double kFrictionFactor = 43.29018074516514;
 }  // namespace
 
-double frictionComponent(const ShipParticulars& p) {
+namespace rolldamp {
+
+double frictionComponent(const Particulars& p, const Derived& derived) {
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
     const double OGd = p.OGOverD;
-    const double B = p.breadth;
-    const double d = p.draft;
+    const double B = derived.breadth;
+    const double d = derived.draft;
 
     const double phiRad = kPiSingle * p.phiDeg / 180.0;
     // Mean radius of the wetted girth about the roll axis; the bracket is in units of d.
@@ -40,6 +42,8 @@ double frictionComponent(const ShipParticulars& p) {
     const double frictionCoefficient = (1.0 / std::sqrt(frictionReynolds)) * kBlasiusFactor;
     const double frictionDivisor = B * B * B * (102.0 * p.Lpp) * d * Cb;
 
-    return frictionArea * kFrictionFactor * (radiusSquared * frictionRadius) * phiRad * p.omega *
-           frictionCoefficient / frictionDivisor * p.omegaScale;
+    return frictionArea * kFrictionFactor * (radiusSquared * frictionRadius) * phiRad *
+           derived.omega * frictionCoefficient / frictionDivisor * derived.omegaScale;
 }
+
+}  // namespace rolldamp

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "damping/damping.h"
+#include "rolldamp/damping.h"
 
 namespace {
 
@@ -110,11 +110,13 @@ constexpr double kBellDivisor = static_cast<double>(-1.44f);
 
 }  // namespace
 
-double waveComponent(const ShipParticulars& p) {
+namespace rolldamp {
+
+double waveComponent(const Particulars& p, const Derived& derived) {
     // The order of the statements below is chosen for speed, not dictated by the formulas:
     // the logarithm comes first and the centre's long chain of dependent sums next, so that the
     // independent table work runs in their shadow. Reordering statements changes no bits.
-    const double logOmegaHat = std::log(p.omegaHat);
+    const double logOmegaHat = std::log(derived.omegaHat);
 
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
@@ -163,5 +165,7 @@ double waveComponent(const ShipParticulars& p) {
     // vanishes and Cm has no influence.
     const double waveAmplitude = amplitudeBase * (1.0 + amplitudeCorrection * (1.0 - oneMinusOGd));
 
-    return std::exp(waveExponent) * (waveAmplitude / p.omegaHat);
+    return std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
 }
+
+}  // namespace rolldamp

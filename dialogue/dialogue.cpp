@@ -17,7 +17,7 @@ using namespace dialogue_text;
 void say(std::string_view text) { writeList(consoleOutput(), {text}); }
 
 // The full prompt again after every rejection: Cb, Cm and the bilge keel ratios.
-void askInRange(std::string_view prompt, std::string_view rangeMessage, ValidRange range,
+void askInRange(std::string_view prompt, std::string_view rangeMessage, const ValidityRange& range,
                 double& value) {
     for (;;) {
         say(prompt);
@@ -39,8 +39,8 @@ void askBOverD(double& value) {
 
 // OG/d, the roll angle and the wave period, until omegaHat lies in its range. A
 // rejected omegaHat goes back to OG/d, so all three are asked again, while Lpp, Lpp/B
-// and B/d keep their values. The derived values are always those of the last period.
-void askLoadingAndWave(ShipParticulars& p) {
+// and B/d keep their values.
+void askLoadingAndWave(rolldamp::Particulars& p) {
     for (;;) {
         for (;;) {
             say(kOGOverDPrompt);
@@ -56,20 +56,20 @@ void askLoadingAndWave(ShipParticulars& p) {
 
         say(kWavePeriodPrompt);
         readNumber(p.Tw);
-        deriveParticulars(p);
-        if (!outsideRange(p.omegaHat, kOmegaHatRange)) return;
+        if (!outsideRange(rolldamp::deriveParticulars(p).omegaHat, kOmegaHatRange)) return;
         say(kOmegaHatMessage);
     }
 }
 
 }  // namespace
 
-ShipParticulars collectParticulars() {
+rolldamp::Particulars collectParticulars() {
     RoutineScope scope("collectParticulars");
 
-    ShipParticulars p;
-    // Kept across passes: an answer that leaves it unchanged (a comma or a slash)
+    rolldamp::Particulars p;
+    // Kept across passes: an answer that leaves them unchanged (a comma or a slash)
     // repeats the previous pass's decision; the zero byte before any answer means yes.
+    char bilgeKeelAnswer = '\0';
     char confirmation = '\0';
     for (;;) {
         say(kParticularsHeading);
@@ -84,8 +84,9 @@ ShipParticulars collectParticulars() {
 
         say(kBilgeKeelHeading);
         say(kBilgeKeelQuestion);
-        readCharacter(p.withBilgeKeel);
-        if (!answersNo(p.withBilgeKeel)) {
+        readCharacter(bilgeKeelAnswer);
+        p.hasBilgeKeels = !answersNo(bilgeKeelAnswer);
+        if (p.hasBilgeKeels) {
             askInRange(kLBKOverLppPrompt, kLBKOverLppMessage, kLBKOverLppRange, p.lBKOverLpp);
             askInRange(kBBKOverBPrompt, kBBKOverBMessage, kBBKOverBRange, p.bBKOverB);
         }

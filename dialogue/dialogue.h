@@ -1,34 +1,38 @@
 #pragma once
 
-#include <limits>
 #include <string_view>
 
-#include "dialogue/ship_particulars.h"
+#include "rolldamp/damping.h"
 
 // Runs the console dialogue: asks every particular with its range check, the bilge
 // keel data, shows the echo and asks for confirmation, starting again from the first
 // question on N or n. Returns the confirmed particulars. Input failures end the run.
-ShipParticulars collectParticulars();
+rolldamp::Particulars collectParticulars();
 
-// The range of validity of one particular of the prediction method. Both bounds are
-// inclusive and are the doubles nearest to the decimals that the prompts print.
-struct ValidRange {
-    double lower;
-    double upper;
-};
+// A one-byte answer means no for N and n only; every other byte, the zero byte of an
+// unanswered question included, means yes.
+constexpr bool answersNo(char answer) { return answer == 'N' || answer == 'n'; }
 
-inline constexpr ValidRange kBOverDRange{2.5, 4.5};
-inline constexpr ValidRange kCbRange{0.5, 0.85};
-inline constexpr ValidRange kCmRange{0.9, 0.99};
-inline constexpr ValidRange kOGOverDRange{-1.5, 0.2};
-inline constexpr ValidRange kOmegaHatRange{-std::numeric_limits<double>::infinity(), 1.0};
-inline constexpr ValidRange kLBKOverLppRange{0.05, 0.4};
-inline constexpr ValidRange kBBKOverBRange{0.01, 0.06};
+// The ranges the dialogue checks, the model's ranges of validity; the prompts print them.
+using rolldamp::RangedQuantity;
+using rolldamp::ValidityRange;
+inline constexpr const ValidityRange& kBOverDRange =
+    rolldamp::validityRange(RangedQuantity::BOverD);
+inline constexpr const ValidityRange& kCbRange = rolldamp::validityRange(RangedQuantity::Cb);
+inline constexpr const ValidityRange& kCmRange = rolldamp::validityRange(RangedQuantity::Cm);
+inline constexpr const ValidityRange& kOGOverDRange =
+    rolldamp::validityRange(RangedQuantity::OGOverD);
+inline constexpr const ValidityRange& kOmegaHatRange =
+    rolldamp::validityRange(RangedQuantity::OmegaHat);
+inline constexpr const ValidityRange& kLBKOverLppRange =
+    rolldamp::validityRange(RangedQuantity::LBKOverLpp);
+inline constexpr const ValidityRange& kBBKOverBRange =
+    rolldamp::validityRange(RangedQuantity::BBKOverB);
 
 // True when the value exceeds a bound, the lower one tested first. Not-a-number exceeds
 // neither bound and is accepted: the method's checks only ever rejected a value that
 // compared beyond a bound.
-constexpr bool outsideRange(double value, ValidRange range) {
+constexpr bool outsideRange(double value, const ValidityRange& range) {
     return range.lower > value || value > range.upper;
 }
 

@@ -21,24 +21,24 @@ struct EchoRow {
     std::string_view label;
     int blanksAfterLabel;
     std::string_view unit;
-    double ShipParticulars::*value;
+    double rolldamp::Particulars::*value;
 };
 
 constexpr EchoRow kEchoRows[] = {
-    {"Lpp", 6, "[m]", &ShipParticulars::Lpp},
-    {"L/B", 9, "", &ShipParticulars::LppOverB},
-    {"B/d", 9, "", &ShipParticulars::BOverD},
-    {"Cb", 10, "", &ShipParticulars::Cb},
-    {"Cm", 10, "", &ShipParticulars::Cm},
-    {"OG/d", 8, "", &ShipParticulars::OGOverD},
-    {"\x83\xD3", 4, "[deg.]", &ShipParticulars::phiDeg},
-    {"Tw", 4, "[sec.]", &ShipParticulars::Tw},
+    {"Lpp", 6, "[m]", &rolldamp::Particulars::Lpp},
+    {"L/B", 9, "", &rolldamp::Particulars::LppOverB},
+    {"B/d", 9, "", &rolldamp::Particulars::BOverD},
+    {"Cb", 10, "", &rolldamp::Particulars::Cb},
+    {"Cm", 10, "", &rolldamp::Particulars::Cm},
+    {"OG/d", 8, "", &rolldamp::Particulars::OGOverD},
+    {"\x83\xD3", 4, "[deg.]", &rolldamp::Particulars::phiDeg},
+    {"Tw", 4, "[sec.]", &rolldamp::Particulars::Tw},
 };
 
 // Shown only when the bilge keel component is calculated.
 constexpr EchoRow kBilgeKeelRows[] = {
-    {"lBK/Lpp", 5, "", &ShipParticulars::lBKOverLpp},
-    {"bBK/B", 7, "", &ShipParticulars::bBKOverB},
+    {"lBK/Lpp", 5, "", &rolldamp::Particulars::lBKOverLpp},
+    {"bBK/B", 7, "", &rolldamp::Particulars::bBKOverB},
 };
 
 std::string rightJustified(std::string_view text) {
@@ -47,7 +47,7 @@ std::string rightJustified(std::string_view text) {
     return field;
 }
 
-void writeEchoRow(const EchoRow& row, const ShipParticulars& particulars) {
+void writeEchoRow(const EchoRow& row, const rolldamp::Particulars& particulars) {
     std::string line(kLineIndent, ' ');
     line += row.label;
     line.append(static_cast<std::size_t>(row.blanksAfterLabel), ' ');
@@ -76,11 +76,11 @@ std::string echoValueField(double value) {
     return rightJustified(digits);
 }
 
-void echoParticulars(const ShipParticulars& particulars) {
+void echoParticulars(const rolldamp::Particulars& particulars) {
     RoutineScope scope("echoParticulars");
     writeList(consoleOutput(), {kEchoHeading});
     for (const EchoRow& row : kEchoRows) writeEchoRow(row, particulars);
-    if (!answersNo(particulars.withBilgeKeel)) {
+    if (particulars.hasBilgeKeels) {
         for (const EchoRow& row : kBilgeKeelRows) writeEchoRow(row, particulars);
     }
 }

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "damping/damping.h"
+#include "rolldamp/damping.h"
 #include "dialogue/dialogue.h"
 #include "fuzz/fuzz_check.h"
 #include "results/results_file.h"
@@ -107,22 +107,22 @@ void checkConsoleOutput(const std::string& out) {
 
 // The range checks of the dialogue, as the accepted particulars must satisfy them
 // (a NaN passes every check).
-void checkAcceptedRanges(const ShipParticulars& p) {
+void checkAcceptedRanges(const rolldamp::Particulars& p) {
     FUZZ_CHECK(!(2.5 > p.BOverD || p.BOverD > 4.5), "accepted B/d out of range");
     FUZZ_CHECK(!(0.5 > p.Cb || p.Cb > 0.85), "accepted Cb out of range");
     FUZZ_CHECK(!(0.9 > p.Cm || p.Cm > 0.99), "accepted Cm out of range");
     FUZZ_CHECK(!(-1.5 > p.OGOverD || p.OGOverD > 0.2), "accepted OG/d out of range");
-    FUZZ_CHECK(!(p.omegaHat > 1.0), "accepted omegaHat above 1");
+    FUZZ_CHECK(!(rolldamp::deriveParticulars(p).omegaHat > 1.0), "accepted omegaHat above 1");
     FUZZ_CHECK(!(p.phiDeg < 0.0), "the roll angle is stored negative");
-    if (!answersNo(p.withBilgeKeel)) {
+    if (p.hasBilgeKeels) {
         FUZZ_CHECK(!(0.05 > p.lBKOverLpp || p.lBKOverLpp > 0.4), "accepted lBK/Lpp out of range");
         FUZZ_CHECK(!(0.01 > p.bBKOverB || p.bBKOverB > 0.06), "accepted bBK/B out of range");
     }
 }
 
 // The results file holds exactly the lines that the particulars and coefficients give.
-void checkResultsFile(const ShipParticulars& p, const DampingComponents& c) {
-    const bool withBilgeKeel = !answersNo(p.withBilgeKeel);
+void checkResultsFile(const rolldamp::Particulars& p, const rolldamp::DampingComponents& c) {
+    const bool withBilgeKeel = p.hasBilgeKeels;
     std::vector<std::string> expected = {
         "  ----- INPUT PRINCIPAL PARTICULARS ----- ",
         " Lpp" + formatListReal(p.Lpp),
@@ -196,11 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resetConsoleInput();
 
     int fatalStatus = -1;
-    ShipParticulars particulars;
-    DampingComponents components;
+    rolldamp::Particulars particulars;
+    rolldamp::DampingComponents components;
     try {
         particulars = collectParticulars();
-        components = rollDamping(particulars);
+        components = rolldamp::rollDamping(particulars);
         writeResultsFile(particulars, components);
         closeAllUnits();
     } catch (const FatalExit& fatal) {

@@ -116,7 +116,8 @@ IoError resultsOpenError(int systemError, bool afterAccessRefusal) {
     }
 }
 
-void writeResultsFile(const ShipParticulars& particulars, const DampingComponents& components) {
+void writeResultsFile(const rolldamp::Particulars& particulars,
+                      const rolldamp::DampingComponents& components) {
     RoutineScope scope("writeResultsFile");
 
     TextUnit unit;
@@ -135,7 +136,7 @@ void writeResultsFile(const ShipParticulars& particulars, const DampingComponent
     writeList(unit, {"OG/d", particulars.OGOverD});
     writeList(unit, {"\x83\xD3", particulars.phiDeg});  // phi, two Shift_JIS bytes
     writeList(unit, {"Tw", particulars.Tw});
-    if (!answersNo(particulars.withBilgeKeel)) {
+    if (particulars.hasBilgeKeels) {
         writeList(unit, {"lBK/Lpp", particulars.lBKOverLpp});
         writeList(unit, {"bBK/B", particulars.bBKOverB});
     }

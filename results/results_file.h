@@ -1,12 +1,12 @@
 #pragma once
 
-#include "damping/damping.h"
-#include "dialogue/ship_particulars.h"
+#include "rolldamp/damping.h"
 #include "textio/fatal_error.h"
 
 // Writes output.csv in the current directory: the particulars as entered and the five
 // damping coefficients, replacing what the file held. Failures end the run.
-void writeResultsFile(const ShipParticulars& particulars, const DampingComponents& components);
+void writeResultsFile(const rolldamp::Particulars& particulars,
+                      const rolldamp::DampingComponents& components);
 
 // The error that ends the run when opening the results file fails with the system error
 // `systemError` (an errno value). `afterAccessRefusal` is set when this is the read-only

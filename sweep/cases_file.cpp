@@ -69,7 +69,7 @@ bool readShip(std::string_view line, std::size_t lineNumber, const ColumnPositio
         result.foundFields = fields.size();
         return false;
     }
-    ShipParticulars ship;
+    rolldamp::Particulars ship;
     std::size_t bilgeKeelFields = 0;
     for (std::size_t column = 0; column < kInputColumns.size(); ++column) {
         if (positions[column] == kNoColumn) continue;
@@ -92,7 +92,7 @@ bool readShip(std::string_view line, std::size_t lineNumber, const ColumnPositio
         return false;
     }
     ship.phiDeg = std::fabs(ship.phiDeg);
-    ship.withBilgeKeel = bilgeKeelFields == 2 ? 'Y' : 'N';
+    ship.hasBilgeKeels = bilgeKeelFields == 2;
     result.ships.push_back(ship);
     return true;
 }

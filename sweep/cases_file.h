@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dialogue/ship_particulars.h"
+#include "rolldamp/damping.h"
+
 
 #include <cstddef>
 #include <string>
@@ -26,7 +27,7 @@ enum class CasesError {
 };
 
 struct CasesParse {
-    std::vector<ShipParticulars> ships;  // entered values only; nothing derived yet
+    std::vector<rolldamp::Particulars> ships;  // entered values only; nothing derived yet
     CasesError error = CasesError::None;
     std::size_t line = 0;    // 1-based line number of the error
     std::string column;      // the column concerned, where there is one

@@ -1,23 +1,15 @@
 #include "sweep/csv_rows.h"
 
 #include "sweep/input_columns.h"
-#include "sweep/validity_ranges.h"
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-double dimensionalDamping(const ShipParticulars& p, const DampingComponents& damping,
-                          const DimensionalSettings& settings) {
-    const double volume = ((p.Cb * p.Lpp) * p.breadth) * p.draft;
-    return (((damping.B44HAT * settings.waterDensity) * volume) * (p.breadth * p.breadth)) *
-           std::sqrt((2.0 * settings.gravity) / p.breadth);
-}
-
-double criticalDampingRatio(const ShipParticulars& p, const DampingComponents& damping,
-                            double metacentricHeight) {
-    return ((damping.B44HAT * p.omegaHat) * p.breadth) / metacentricHeight;
+double criticalDampingRatio(const rolldamp::Derived& derived,
+                            const rolldamp::DampingComponents& damping, double metacentricHeight) {
+    return ((damping.B44HAT * derived.omegaHat) * derived.breadth) / metacentricHeight;
 }
 
 std::string csvHeader(const DimensionalSettings& settings) {
@@ -47,28 +39,29 @@ char* CsvRowWriter::number(char* at, std::size_t column, double value) {
     return at;
 }
 
-void CsvRowWriter::writeRow(const ShipParticulars& p, const DampingComponents& damping) {
+void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
+                            const rolldamp::DampingComponents& damping) {
     char* at = out_.cursor();
-    const bool withBilgeKeel = !answersNo(p.withBilgeKeel);
+    const bool withBilgeKeel = p.hasBilgeKeels;
     std::size_t column = 0;
     for (const InputColumn& input : kInputColumns) {
         if (column >= kFirstBilgeKeelColumn && !withBilgeKeel) *at++ = ',';
         else at = number(at, column, p.*input.field);
         ++column;
     }
-    for (double value : {p.breadth, p.draft, p.omega, p.omegaHat, damping.BFHAT, damping.BWHAT,
+    for (double value : {derived.breadth, derived.draft, derived.omega, derived.omegaHat, damping.BFHAT, damping.BWHAT,
                          damping.BEHAT, damping.BBKHAT, damping.B44HAT,
-                         dimensionalDamping(p, damping, settings_)})
+                         rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings_.waterDensity)})
         at = number(at, column++, value);
     if (settings_.metacentricHeight)
-        at = number(at, column, criticalDampingRatio(p, damping, *settings_.metacentricHeight));
+        at = number(at, column, criticalDampingRatio(derived, damping, *settings_.metacentricHeight));
 
-    const unsigned outside = outOfRangeMask(p);
+    const unsigned outside = rolldamp::outOfRangeMask(p, derived);
     const char* separator = "";
-    for (std::size_t i = 0; i < kValidityRanges.size(); ++i) {
+    for (std::size_t i = 0; i < rolldamp::kValidityRanges.size(); ++i) {
         if (!(outside & (1u << i))) continue;
         for (const char* c = separator; *c; ++c) *at++ = *c;
-        for (const char* c = kValidityRanges[i].name; *c; ++c) *at++ = *c;
+        for (const char c : rolldamp::kValidityRanges[i].name) *at++ = c;
         separator = ";";
     }
     *at++ = '\n';

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "damping/damping.h"
-#include "dialogue/ship_particulars.h"
+#include "rolldamp/damping.h"
 #include "sweep/output_file.h"
 
 #include <array>
@@ -16,21 +15,15 @@
 // field gives back the very double the program computed.
 
 struct DimensionalSettings {
-    double waterDensity = 1025.0;       // rho [kg/m^3]
-    double gravity = 9.81;              // g [m/s^2]
+    double waterDensity = rolldamp::kSeaWaterDensity;  // rho [kg/m^3]
     std::optional<double> metacentricHeight;  // GM [m]; adds the zeta column when set
 };
-
-// B44 [N m s/rad] = B44HAT * rho * volume * B^2 * sqrt(2g / B), volume = Cb * Lpp * B * d,
-// evaluated left to right as written.
-double dimensionalDamping(const ShipParticulars& particulars, const DampingComponents& damping,
-                          const DimensionalSettings& settings);
 
 // zeta = B44HAT * omegaHat * B / GM: the fraction of critical damping when the natural
 // roll period equals the period of the row. It follows from B44 above, the restoring
 // moment rho g volume GM and the natural frequency omega = omegaHat * sqrt(2g / B).
-double criticalDampingRatio(const ShipParticulars& particulars, const DampingComponents& damping,
-                            double metacentricHeight);
+double criticalDampingRatio(const rolldamp::Derived& derived,
+                            const rolldamp::DampingComponents& damping, double metacentricHeight);
 
 std::string csvHeader(const DimensionalSettings& settings);
 
@@ -38,8 +31,9 @@ class CsvRowWriter {
 public:
     CsvRowWriter(OutputFile& out, const DimensionalSettings& settings)
         : out_(out), settings_(settings) {}
-    // The record must hold its derived values; damping is rollDamping of it.
-    void writeRow(const ShipParticulars& particulars, const DampingComponents& damping);
+    // derived and damping are those of the particulars.
+    void writeRow(const rolldamp::Particulars& particulars, const rolldamp::Derived& derived,
+                  const rolldamp::DampingComponents& damping);
 
 private:
     // The formatted text of the last value written in one column. In a sweep most

@@ -38,13 +38,13 @@ std::string number(double value) {
 }
 
 bool isDrawable(const ChartPoint& point) {
-    const DampingComponents& d = point.damping;
+    const rolldamp::DampingComponents& d = point.damping;
     return std::isfinite(point.x) && std::isfinite(d.BFHAT) && std::isfinite(d.BWHAT) &&
            std::isfinite(d.BEHAT) && std::isfinite(d.BBKHAT) && std::isfinite(d.B44HAT);
 }
 
 // The cumulative heights of the stack at one point: after friction, wave, eddy, bilge keel.
-std::array<double, 4> stackTops(const DampingComponents& d) {
+std::array<double, 4> stackTops(const rolldamp::DampingComponents& d) {
     const double afterFriction = d.BFHAT;
     const double afterWave = afterFriction + d.BWHAT;
     const double afterEddy = afterWave + d.BEHAT;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "damping/damping.h"
+#include "rolldamp/damping.h"
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 
 struct ChartPoint {
     double x = 0.0;
-    DampingComponents damping;
+    rolldamp::DampingComponents damping;
 };
 
 struct ChartText {

@@ -44,7 +44,7 @@ constexpr const char* kFooter =
     "keel fields are empty has no bilge keels.\n"
     "\n"
     "Output columns: the particulars, breadth, draft, omega, omegaHat, BFHAT, BWHAT, BEHAT,\n"
-    "BBKHAT, B44HAT, B44 [N m s/rad] (from --rho and --gravity), zeta (with --gm) and\n"
+    "BBKHAT, B44HAT, B44 [N m s/rad] (from --rho), zeta (with --gm) and\n"
     "warnings: the values outside the method's ranges of validity (such rows are kept).\n"
     "--svg: the four components stacked and B44HAT as a line against the one particular\n"
     "that varies (against omegaHat when the period varies).\n"
@@ -143,7 +143,7 @@ std::string casesErrorMessage(const std::string& path, const CasesParse& parse) 
     return where + "malformed line";
 }
 
-std::vector<ShipParticulars> readCases(const std::string& path) {
+std::vector<rolldamp::Particulars> readCases(const std::string& path) {
     CasesParse parse = parseCases(readWholeInput(path));
     if (parse.error != CasesError::None) throw UsageError(casesErrorMessage(path, parse));
     return std::move(parse.ships);
@@ -197,9 +197,9 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         ->type_name("FILE");
     CLI::Option* rhoOption =
         app.add_option("--rho", rhoText, "water density [kg/m^3] for B44 (1025)")->type_name("NUMBER");
-    CLI::Option* gravityOption =
-        app.add_option("--gravity", gravityText, "gravity [m/s^2] for B44 (9.81)")
-            ->type_name("NUMBER");
+    // Hidden: g is the method's own, for omegaHat and B44 alike. Changing it for B44 alone
+    // would give a dimensional damping that disagrees with the coefficients it came from.
+    CLI::Option* gravityOption = app.add_option("--gravity", gravityText)->group("");
     CLI::Option* gmOption =
         app.add_option("--gm", gmText, "metacentric height GM [m]: adds column zeta")
             ->type_name("NUMBER");
@@ -215,7 +215,8 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     }
 
     if (rhoOption->count()) request.dimensional.waterDensity = readPositiveNumber("--rho", rhoText);
-    if (gravityOption->count()) request.dimensional.gravity = readPositiveNumber("--gravity", gravityText);
+    if (gravityOption->count())
+        throw UsageError("--gravity is not an option: omegaHat and B44 both use the method's g = 9.81 m/s^2");
     if (gmOption->count()) request.dimensional.metacentricHeight = readPositiveNumber("--gm", gmText);
 
     if (casesOption->count()) {

@@ -1,6 +1,6 @@
 #include "sweep/sweep_run.h"
 
-#include "damping/damping.h"
+#include "rolldamp/damping.h"
 #include "sweep/output_file.h"
 #include "sweep/progress.h"
 #include "sweep/svg_chart.h"
@@ -63,8 +63,8 @@ template <typename RowFunction>
 void forEachCombination(const SweepRequest& request, RowFunction&& row) {
     const std::size_t used = columnsInUse(request);
     std::array<ValueCursor, kInputColumns.size()> cursors{};
-    ShipParticulars record;
-    record.withBilgeKeel = request.withBilgeKeel ? 'Y' : 'N';
+    rolldamp::Particulars record;
+    record.hasBilgeKeels = request.withBilgeKeel;
     auto setColumn = [&](std::size_t c) {
         const double value = valueAt(request.values[c], cursors[c]);
         // The roll amplitude is kept as its absolute value, as the dialogue keeps it.
@@ -117,19 +117,19 @@ void runSweep(const SweepRequest& request) {
     const std::size_t chartColumn = svg ? varyingColumns(request).at(0) : 0;
     {
         ProgressReport progress(rowCount(request));
-        auto computeRow = [&](ShipParticulars& record) {
-            deriveParticulars(record);
-            const DampingComponents damping = rollDamping(record);
-            writer.writeRow(record, damping);
+        auto computeRow = [&](rolldamp::Particulars& record) {
+            const rolldamp::Derived derived = rolldamp::deriveParticulars(record);
+            const rolldamp::DampingComponents damping = rolldamp::rollDamping(record, derived);
+            writer.writeRow(record, derived, damping);
             if (svg) {
-                const double x = chartColumn == kPeriodColumn ? record.omegaHat
+                const double x = chartColumn == kPeriodColumn ? derived.omegaHat
                                                               : record.*kInputColumns[chartColumn].field;
                 chartPoints.push_back({x, damping});
             }
             progress.rowDone();
         };
         if (request.cases) {
-            for (ShipParticulars record : *request.cases) computeRow(record);
+            for (rolldamp::Particulars record : *request.cases) computeRow(record);
         } else {
             forEachCombination(request, computeRow);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dialogue/ship_particulars.h"
+#include "rolldamp/damping.h"
+
 #include "sweep/csv_rows.h"
 #include "sweep/input_columns.h"
 #include "sweep/value_set.h"
@@ -16,7 +17,7 @@
 struct SweepRequest {
     std::array<ValueSet, kInputColumns.size()> values;  // per column; unused for cases
     bool withBilgeKeel = false;                          // the sweep's bilge keel columns given
-    std::optional<std::vector<ShipParticulars>> cases;   // set when a cases file was read
+    std::optional<std::vector<rolldamp::Particulars>> cases;   // set when a cases file was read
     std::string outputPath;                              // empty: standard output
     std::string chartPath;                               // empty: no chart
     DimensionalSettings dimensional;

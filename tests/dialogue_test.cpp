@@ -85,7 +85,7 @@ TEST(DialogueTexts, HaveTheirByteCounts) {
 
 struct RangeCase {
     const char* check;
-    ValidRange range;
+    ValidityRange range;
     double value;
     bool rejected;
 };

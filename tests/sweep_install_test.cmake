@@ -23,13 +23,18 @@ endfunction()
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
     bin/rolldamp bin/rolldamp-sweep
-    include/rolldamp/damping/damping.h include/rolldamp/dialogue/ship_particulars.h
+    include/rolldamp/damping.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
   if(NOT found)
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+# Library users get the model's header and nothing of the console programs.
+file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
+if(NOT headers STREQUAL "rolldamp/damping.h")
+  message(FATAL_ERROR "installed headers: ${headers}")
+endif()
 
 set(compiler_settings "")
 if(CONSUMER_CXX_COMPILER)

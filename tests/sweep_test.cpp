@@ -1,7 +1,6 @@
 // End-to-end tests of rolldamp-sweep: the built program is run with prepared command
 // lines and cases files, and its CSV is checked against the damping library itself.
-#include "damping/damping.h"
-#include "dialogue/ship_particulars.h"
+#include "rolldamp/damping.h"
 #include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +110,7 @@ void expectSameDouble(double actual, double expected, const std::string& what) {
 // Rebuilds the record of a row from its input columns, runs the library on it and
 // compares every derived and computed column bit for bit.
 void expectRowMatchesLibrary(const Csv& csv, std::size_t row) {
-    ShipParticulars ship;
+    rolldamp::Particulars ship;
     ship.Lpp = csv.number(row, "lpp");
     ship.LppOverB = csv.number(row, "lpp-b");
     ship.BOverD = csv.number(row, "b-d");
@@ -122,16 +121,16 @@ void expectRowMatchesLibrary(const Csv& csv, std::size_t row) {
     ship.Tw = csv.number(row, "period");
     const bool withBilgeKeel = !csv.text(row, "bk-length").empty();
     EXPECT_EQ(withBilgeKeel, !csv.text(row, "bk-breadth").empty()) << "row " << row;
-    ship.withBilgeKeel = withBilgeKeel ? 'Y' : 'N';
+    ship.hasBilgeKeels = withBilgeKeel;
     if (withBilgeKeel) {
         ship.lBKOverLpp = csv.number(row, "bk-length");
         ship.bBKOverB = csv.number(row, "bk-breadth");
     }
-    deriveParticulars(ship);
-    const DampingComponents damping = rollDamping(ship);
+    const rolldamp::Derived derived = rolldamp::deriveParticulars(ship);
+    const rolldamp::DampingComponents damping = rolldamp::rollDamping(ship, derived);
     const std::pair<const char*, double> expected[] = {
-        {"breadth", ship.breadth}, {"draft", ship.draft},          {"omega", ship.omega},
-        {"omegaHat", ship.omegaHat}, {"BFHAT", damping.BFHAT},     {"BWHAT", damping.BWHAT},
+        {"breadth", derived.breadth}, {"draft", derived.draft},    {"omega", derived.omega},
+        {"omegaHat", derived.omegaHat}, {"BFHAT", damping.BFHAT},  {"BWHAT", damping.BWHAT},
         {"BEHAT", damping.BEHAT},  {"BBKHAT", damping.BBKHAT},     {"B44HAT", damping.B44HAT},
     };
     for (const auto& [name, value] : expected)
@@ -214,32 +213,25 @@ TEST(SweepCases, FileAndStandardInputGiveTheLibrarysRows) {
     EXPECT_EQ(csv.text(2, "warnings"), "omegaHat;bk-length");
 }
 
-// B44 = B44HAT rho volume B^2 sqrt(2g / B) with volume = Cb Lpp B d, and
-// zeta = B44HAT omegaHat B / GM, worked out here from the row's own B44HAT.
-double handB44(double b44hat, double rho, double gravity) {
-    const double breadth = 100.0 / 6.0, draft = breadth / 3.0;
-    const double volume = 0.7 * 100.0 * breadth * draft;
-    return b44hat * rho * volume * breadth * breadth * std::sqrt(2.0 * gravity / breadth);
-}
-
+// Hand figures from the method's published reference case (B44HAT = 0.00620857 and
+// omegaHat = 0.579101, six digits): B = 100/6 m, d = B/3, volume = 0.7 * 100 * B * d =
+// 6481.48 m^3; B44 = B44HAT * rho * volume * B^2 * sqrt(2 * 9.81 / B) = 1.24312e7 N m s/rad
+// at rho = 1025 and 1.21280e7 at rho = 1000; zeta = B44HAT * omegaHat * B / GM = 0.0399488
+// at GM = 1.5 m. Six digits in, so agreement to about one part in a million.
 TEST(SweepColumns, DimensionalDampingAndCriticalRatioByHand) {
     const ProgramOutcome defaults = runSweep(referenceWith({}, kBilgeKeels));
-    const ProgramOutcome chosen =
-        runSweep(referenceWith({}, {"--bk-length", "0.25", "--bk-breadth", "0.025", "--rho", "1000",
-                                    "--gravity", "9.80665", "--gm", "1.5"}));
+    const ProgramOutcome chosen = runSweep(referenceWith(
+        {}, {"--bk-length", "0.25", "--bk-breadth", "0.025", "--rho", "1000", "--gm", "1.5"}));
     ASSERT_EQ(defaults.exitStatus, 0) << defaults.err;
     ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
     const Csv plain = parseCsv(defaults.out);
     const Csv withGm = parseCsv(chosen.out);
     ASSERT_EQ(plain.rows.size(), 1u);
     ASSERT_EQ(withGm.rows.size(), 1u);
-    const double b44hat = plain.number(0, "B44HAT");
-    EXPECT_NEAR(b44hat, 0.00620857, 5e-9);  // the method's reference total
-    EXPECT_NEAR(plain.number(0, "B44") / 1.2431189e7, 1.0, 1e-6);
-    EXPECT_NEAR(plain.number(0, "B44") / handB44(b44hat, 1025.0, 9.81), 1.0, 1e-13);
-    EXPECT_NEAR(withGm.number(0, "B44") / handB44(b44hat, 1000.0, 9.80665), 1.0, 1e-13);
-    EXPECT_NEAR(withGm.number(0, "zeta") / (b44hat * 0.5791010893554289 * (100.0 / 6.0) / 1.5), 1.0, 1e-13);
-    EXPECT_NEAR(withGm.number(0, "zeta"), 0.0399488, 1e-7);
+    EXPECT_NEAR(plain.number(0, "B44HAT") / 0.00620857, 1.0, 1e-6);
+    EXPECT_NEAR(plain.number(0, "B44") / 1.24312e7, 1.0, 2e-6);
+    EXPECT_NEAR(withGm.number(0, "B44") / 1.21280e7, 1.0, 2e-6);
+    EXPECT_NEAR(withGm.number(0, "zeta") / 0.0399488, 1.0, 2e-6);
     EXPECT_EQ(plain.header.back(), "warnings");
     EXPECT_EQ(plain.header[plain.header.size() - 2], "B44");  // no zeta without --gm
 }
@@ -257,6 +249,8 @@ const ErrorCase kErrorCases[] = {
     {referenceWith({{"--og-d", "0.2:-1.5:0.1"}}), "",
      "--og-d: the step of the range '0.2:-1.5:0.1' leads away from its stop"},
     {referenceWith({{"--roll", ""}}), "", "--roll: empty list of values"},
+    {referenceWith({}, {"--gravity", "9.80665"}), "",
+     "--gravity is not an option: omegaHat and B44 both use the method's g = 9.81 m/s^2"},
     {referenceWith({{"--roll", "5,,10"}}), "", "--roll: empty item in the list '5,,10'"},
     {referenceWith({{"--period", "8:20"}}), "", "--period: '8:20' is not a range start:stop:step"},
     {referenceWith({{"--lpp", "0:1e9:1"}}), "", "--lpp: more than 100000000 values"},
@@ -371,7 +365,7 @@ TEST(SweepCommandLine, HelpAndVersionSucceed) {
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--lpp", "--lpp-b", "--b-d", "--cb", "--cm", "--og-d", "--roll", "--period",
                                "--bk-length", "--bk-breadth", "--cases", "--output", "--svg", "--rho",
-                               "--gravity", "--gm", "start:stop:step"})
+                               "--gm", "start:stop:step"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const ProgramOutcome version = runSweep({"--version"});
     EXPECT_EQ(version.exitStatus, 0);

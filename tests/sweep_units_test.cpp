@@ -1,8 +1,7 @@
 // The parts of rolldamp-sweep that decide what is computed: the value lists and ranges
-// of the options, the cases file reader, the validity warnings and the chart's ticks.
+// of the options, the cases file reader and the chart's ticks.
 #include "sweep/cases_file.h"
 #include "sweep/svg_chart.h"
-#include "sweep/validity_ranges.h"
 #include "sweep/value_set.h"
 
 #include <gtest/gtest.h>
@@ -97,67 +96,6 @@ TEST(ValueSetLimit, AcceptsExactlyTheLargestSweep) {
     EXPECT_EQ(valueAt(parse.values.items[0], kMaxCombinations - 1), 1e8);
 }
 
-// A ship that lies inside every range, with bilge keels; each case moves one value.
-ShipParticulars insideShip() {
-    ShipParticulars ship;
-    ship.Lpp = 100.0;
-    ship.LppOverB = 6.0;
-    ship.BOverD = 3.0;
-    ship.Cb = 0.7;
-    ship.Cm = 0.95;
-    ship.OGOverD = -0.3;
-    ship.phiDeg = 10.0;
-    ship.Tw = 10.0;
-    ship.withBilgeKeel = 'Y';
-    ship.lBKOverLpp = 0.25;
-    ship.bBKOverB = 0.025;
-    deriveParticulars(ship);
-    return ship;
-}
-
-struct RangeCase {
-    double ShipParticulars::*field;
-    double value;
-    char withBilgeKeel;
-    unsigned expectedMask;  // bits in the order of kValidityRanges
-};
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-const RangeCase kRangeCases[] = {
-    {&ShipParticulars::BOverD, 2.5, 'Y', 0},        // bounds are inclusive
-    {&ShipParticulars::BOverD, 4.5, 'Y', 0},
-    {&ShipParticulars::BOverD, 2.4999, 'Y', 1u << 0},
-    {&ShipParticulars::Cb, 0.85, 'Y', 0},
-    {&ShipParticulars::Cb, 0.851, 'Y', 1u << 1},
-    {&ShipParticulars::Cm, 0.899, 'Y', 1u << 2},
-    {&ShipParticulars::OGOverD, -1.5, 'Y', 0},
-    {&ShipParticulars::OGOverD, 0.2, 'Y', 0},
-    {&ShipParticulars::OGOverD, 0.21, 'Y', 1u << 3},
-    {&ShipParticulars::omegaHat, 1.0, 'Y', 0},
-    {&ShipParticulars::omegaHat, 1.01, 'Y', 1u << 4},
-    {&ShipParticulars::omegaHat, -5.0, 'Y', 0},      // only an upper bound
-    {&ShipParticulars::omegaHat, kNaN, 'Y', 1u << 4},  // NaN is flagged, unlike the dialogue
-    {&ShipParticulars::Cb, kNaN, 'Y', 1u << 1},
-    {&ShipParticulars::lBKOverLpp, 0.049, 'Y', 1u << 5},
-    {&ShipParticulars::bBKOverB, 0.061, 'Y', 1u << 6},
-    {&ShipParticulars::bBKOverB, 0.061, 'N', 0},      // no bilge keels: ratios not read
-    {&ShipParticulars::lBKOverLpp, kNaN, 'n', 0},
-};
-
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.value << ' ' << c.withBilgeKeel; }
-
-class ValidityRangeTest : public testing::TestWithParam<RangeCase> {};
-
-TEST_P(ValidityRangeTest, FlagsValuesOutside) {
-    const RangeCase& c = GetParam();
-    ShipParticulars ship = insideShip();
-    ship.*c.field = c.value;
-    ship.withBilgeKeel = c.withBilgeKeel;
-    EXPECT_EQ(outOfRangeMask(ship), c.expectedMask) << "value " << c.value;
-}
-
-INSTANTIATE_TEST_SUITE_P(Bounds, ValidityRangeTest, testing::ValuesIn(kRangeCases));
 
 struct CasesErrorCase {
     const char* text;
@@ -203,15 +141,15 @@ TEST(CasesFile, ReadsColumnsInAnyOrderAsTheDialogueStoresThem) {
         ",8,5,0.1,0.98,0.6,4,7,120,\r\n");
     ASSERT_EQ(parse.error, CasesError::None);
     ASSERT_EQ(parse.ships.size(), 2u);
-    const ShipParticulars& first = parse.ships[0];
+    const rolldamp::Particulars& first = parse.ships[0];
     EXPECT_EQ(first.Lpp, 100.0);
     EXPECT_EQ(first.LppOverB, 6.0);
     EXPECT_EQ(first.Tw, 10.0);
     EXPECT_EQ(first.phiDeg, 10.0);  // absolute value
-    EXPECT_EQ(first.withBilgeKeel, 'Y');
+    EXPECT_TRUE(first.hasBilgeKeels);
     EXPECT_EQ(first.lBKOverLpp, 0.25);
     EXPECT_EQ(first.bBKOverB, 0.025);
-    EXPECT_TRUE(answersNo(parse.ships[1].withBilgeKeel));
+    EXPECT_FALSE(parse.ships[1].hasBilgeKeels);
     EXPECT_EQ(parse.ships[1].OGOverD, 0.1);
 }
 

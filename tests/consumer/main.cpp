@@ -1,11 +1,11 @@
 // Computes the damping of the method's reference ship through the installed library
 // and prints its total.
-#include "damping/damping.h"
+#include <rolldamp/damping.h>
 
 #include <cstdio>
 
 int main() {
-    ShipParticulars ship;
+    rolldamp::Particulars ship;
     ship.Lpp = 100.0;
     ship.LppOverB = 6.0;
     ship.BOverD = 3.0;
@@ -14,11 +14,10 @@ int main() {
     ship.OGOverD = -0.3;
     ship.phiDeg = 10.0;
     ship.Tw = 10.0;
-    ship.withBilgeKeel = 'Y';
+    ship.hasBilgeKeels = true;
     ship.lBKOverLpp = 0.25;
     ship.bBKOverB = 0.025;
-    deriveParticulars(ship);
-    const DampingComponents damping = rollDamping(ship);
+    const rolldamp::DampingComponents damping = rolldamp::rollDamping(ship);
     std::printf("B44HAT %.6g\n", damping.B44HAT);
     return 0;
 }

@@ -1,0 +1,141 @@
+#pragma once
+
+// rolldamp: the roll damping of a conventional ship hull by the simplified prediction
+// method, as four non-dimensional components and their total, with the method's ranges of
+// validity and the dimensional damping in SI.
+//
+// The functions keep no state and never fail: they do not check the ranges of validity,
+// and infinities and NaN from meaningless particulars flow through unchanged. A front end
+// refuses what has no physical meaning with findNonPhysical and flags what lies outside
+// the method's ranges with outOfRangeMask.
+//
+// Accuracy. The method is known to about seven significant digits. This implementation
+// computes in IEEE double with every expression evaluated in a fixed order (no fused
+// multiply-add, no fast-math) and the method's single-precision constants widened exactly;
+// every front end (the console programs, Python, WebAssembly) calls this code, so for the
+// same inputs they give the same doubles. The last bits depend on the math library's exp,
+// log and pow only: with glibc (2.28 or later) and with the WebAssembly build's libm, which
+// share their algorithms, the results are identical to the bit; with any math library
+// whose functions are within one unit in the last place they agree to 13 significant
+// digits (kGuaranteedDigits).
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace rolldamp {
+
+inline constexpr int kMethodDigits = 7;
+inline constexpr int kGuaranteedDigits = 13;
+
+// The particulars of one ship and its condition. Lengths in metres, the roll amplitude in
+// degrees, the wave period in seconds; the ratios are non-dimensional.
+struct Particulars {
+    double Lpp = 0.0;       // length between perpendiculars [m]
+    double LppOverB = 0.0;  // Lpp/B
+    double BOverD = 0.0;    // B/d
+    double Cb = 0.0;        // block coefficient
+    double Cm = 0.0;        // midship section coefficient
+    double OGOverD = 0.0;   // OG/d: centre of gravity below the waterline over d, downward positive
+    double phiDeg = 0.0;    // roll amplitude [deg], its size (port and starboard damp alike)
+    double Tw = 0.0;        // wave period [s]
+    bool hasBilgeKeels = false;
+    double lBKOverLpp = 0.0;  // bilge keel length / Lpp; read only with bilge keels
+    double bBKOverB = 0.0;    // bilge keel breadth / B; read only with bilge keels
+};
+
+// The values the method derives from the particulars before the components.
+struct Derived {
+    double breadth = 0.0;     // B = Lpp / (Lpp/B) [m]
+    double draft = 0.0;       // d = B / (B/d) [m]
+    double omega = 0.0;       // wave circular frequency 2 pi / Tw [rad/s]
+    double omegaScale = 0.0;  // sqrt(B / 2g) [s]: turns omega into omegaHat
+    double omegaHat = 0.0;    // non-dimensional wave frequency omega sqrt(B / 2g)
+};
+
+// The method's constants 2 pi and g were single-precision numbers; they are kept as the
+// exact widening of those floats, for omegaHat and for the dimensional damping alike.
+inline constexpr double kTwoPi = static_cast<double>(6.28318f);
+inline constexpr double kGravity = static_cast<double>(9.81f);  // [m/s^2]
+inline constexpr double kSeaWaterDensity = 1025.0;              // [kg/m^3]
+
+Derived deriveParticulars(const Particulars& particulars);
+
+// The non-dimensional damping B44HAT = B44 / (rho volume B^2) sqrt(B / 2g) and its parts.
+struct DampingComponents {
+    double BFHAT = 0.0;   // skin friction
+    double BWHAT = 0.0;   // wave making
+    double BEHAT = 0.0;   // eddy making of the bare hull
+    double BBKHAT = 0.0;  // bilge keels; +0 without them
+    double B44HAT = 0.0;  // ((BFHAT + BWHAT) + BEHAT) + BBKHAT
+};
+
+double frictionComponent(const Particulars& particulars, const Derived& derived);
+double waveComponent(const Particulars& particulars, const Derived& derived);
+double eddyComponent(const Particulars& particulars, const Derived& derived);
+double bilgeKeelComponent(const Particulars& particulars, const Derived& derived);
+
+DampingComponents rollDamping(const Particulars& particulars, const Derived& derived);
+inline DampingComponents rollDamping(const Particulars& particulars) {
+    return rollDamping(particulars, deriveParticulars(particulars));
+}
+
+// Displacement volume Cb Lpp B d [m^3].
+double displacementVolume(const Particulars& particulars, const Derived& derived);
+
+// The dimensional equivalent linear roll damping B44 = B44HAT rho volume B^2 sqrt(2g / B)
+// [N m s/rad], about the roll axis through the centre of gravity, with the method's g.
+double dimensionalDamping(double B44HAT, const Particulars& particulars, const Derived& derived,
+                          double waterDensity = kSeaWaterDensity);
+
+// The quantities whose values the method was fitted over. Their names are those of the
+// sweep's options and CSV columns.
+enum class RangedQuantity { BOverD, Cb, Cm, OGOverD, OmegaHat, LBKOverLpp, BBKOverB };
+
+struct ValidityRange {
+    RangedQuantity quantity;
+    std::string_view name;
+    double lower;  // both bounds inclusive; -infinity where only an upper bound applies
+    double upper;
+};
+
+// In the order of RangedQuantity. Each bound is the double nearest to its decimal.
+inline constexpr std::array<ValidityRange, 7> kValidityRanges{{
+    {RangedQuantity::BOverD, "b-d", 2.5, 4.5},
+    {RangedQuantity::Cb, "cb", 0.5, 0.85},
+    {RangedQuantity::Cm, "cm", 0.9, 0.99},
+    {RangedQuantity::OGOverD, "og-d", -1.5, 0.2},
+    {RangedQuantity::OmegaHat, "omegaHat", -std::numeric_limits<double>::infinity(), 1.0},
+    {RangedQuantity::LBKOverLpp, "bk-length", 0.05, 0.4},
+    {RangedQuantity::BBKOverB, "bk-breadth", 0.01, 0.06},
+}};
+
+constexpr const ValidityRange& validityRange(RangedQuantity quantity) {
+    return kValidityRanges[static_cast<std::size_t>(quantity)];
+}
+
+// True when the value lies in the range; NaN lies in no range.
+constexpr bool isWithin(double value, const ValidityRange& range) {
+    return value >= range.lower && value <= range.upper;
+}
+
+double rangedValue(const Particulars& particulars, const Derived& derived, RangedQuantity quantity);
+
+// One bit per entry of kValidityRanges (bit i for entry i) for each value outside its
+// range, NaN included. The bilge keel ratios count only for a ship with bilge keels.
+unsigned outOfRangeMask(const Particulars& particulars, const Derived& derived);
+
+// A particular that has no physical meaning, named as the sweep's option is named.
+struct NonPhysicalValue {
+    std::string_view name;
+    std::string_view reason;  // completes "<name> ...", e.g. "must be greater than 0"
+};
+
+// The first particular, in the order of the struct, that the model cannot give a
+// meaningful result for: Lpp, Lpp/B, B/d, Cb, Cm, the wave period and, with bilge keels,
+// their ratios must be finite and greater than 0; OG/d finite; the roll amplitude finite
+// and greater than 0, since the friction term is undefined at zero amplitude.
+std::optional<NonPhysicalValue> findNonPhysical(const Particulars& particulars);
+
+}  // namespace rolldamp

@@ -1,0 +1,107 @@
+// The derived values, the total, the dimensional damping and the checks on the particulars:
+// everything of the model that is not one of the four components.
+
+#include <cmath>
+
+#include "rolldamp/damping.h"
+
+namespace rolldamp {
+
+Derived deriveParticulars(const Particulars& p) {
+    Derived derived;
+    derived.omega = kTwoPi / p.Tw;
+    derived.breadth = p.Lpp / p.LppOverB;
+    derived.draft = derived.breadth / p.BOverD;
+    derived.omegaScale = std::sqrt((0.5 * derived.breadth) / kGravity);
+    derived.omegaHat = derived.omegaScale * derived.omega;
+    return derived;
+}
+
+DampingComponents rollDamping(const Particulars& particulars, const Derived& derived) {
+    DampingComponents components;
+    components.BFHAT = frictionComponent(particulars, derived);
+    components.BWHAT = waveComponent(particulars, derived);
+    components.BEHAT = eddyComponent(particulars, derived);
+    components.BBKHAT = bilgeKeelComponent(particulars, derived);
+    // Summed in this order so that without bilge keels (BBKHAT = +0) the total is exactly the
+    // sum of the first three.
+    components.B44HAT =
+        ((components.BFHAT + components.BWHAT) + components.BEHAT) + components.BBKHAT;
+    return components;
+}
+
+double displacementVolume(const Particulars& p, const Derived& derived) {
+    return ((p.Cb * p.Lpp) * derived.breadth) * derived.draft;
+}
+
+double dimensionalDamping(double B44HAT, const Particulars& p, const Derived& derived,
+                          double waterDensity) {
+    const double volume = displacementVolume(p, derived);
+    return (((B44HAT * waterDensity) * volume) * (derived.breadth * derived.breadth)) *
+           std::sqrt((2.0 * kGravity) / derived.breadth);
+}
+
+double rangedValue(const Particulars& p, const Derived& derived, RangedQuantity quantity) {
+    switch (quantity) {
+        case RangedQuantity::BOverD:
+            return p.BOverD;
+        case RangedQuantity::Cb:
+            return p.Cb;
+        case RangedQuantity::Cm:
+            return p.Cm;
+        case RangedQuantity::OGOverD:
+            return p.OGOverD;
+        case RangedQuantity::OmegaHat:
+            return derived.omegaHat;
+        case RangedQuantity::LBKOverLpp:
+            return p.lBKOverLpp;
+        case RangedQuantity::BBKOverB:
+            return p.bBKOverB;
+    }
+    return std::nan("");
+}
+
+unsigned outOfRangeMask(const Particulars& p, const Derived& derived) {
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < kValidityRanges.size(); ++i) {
+        const ValidityRange& range = kValidityRanges[i];
+        const bool isBilgeKeelRatio = range.quantity == RangedQuantity::LBKOverLpp ||
+                                      range.quantity == RangedQuantity::BBKOverB;
+        if (isBilgeKeelRatio && !p.hasBilgeKeels) continue;
+        if (!isWithin(rangedValue(p, derived, range.quantity), range)) mask |= 1u << i;
+    }
+    return mask;
+}
+
+std::optional<NonPhysicalValue> findNonPhysical(const Particulars& p) {
+    constexpr std::string_view kPositive = "must be a finite number greater than 0";
+    struct Check {
+        std::string_view name;
+        double value;
+        bool mustBePositive;
+        bool isBilgeKeelRatio;
+        std::string_view reason;
+    };
+    const Check checks[] = {
+        {"lpp", p.Lpp, true, false, kPositive},
+        {"lpp-b", p.LppOverB, true, false, kPositive},
+        {"b-d", p.BOverD, true, false, kPositive},
+        {"cb", p.Cb, true, false, kPositive},
+        {"cm", p.Cm, true, false, kPositive},
+        {"og-d", p.OGOverD, false, false, "must be a finite number"},
+        {"roll", p.phiDeg, true, false,
+         "must be a finite number greater than 0: the friction term is undefined at zero "
+         "amplitude"},
+        {"period", p.Tw, true, false, kPositive},
+        {"bk-length", p.lBKOverLpp, true, true, kPositive},
+        {"bk-breadth", p.bBKOverB, true, true, kPositive},
+    };
+    for (const Check& check : checks) {
+        if (check.isBilgeKeelRatio && !p.hasBilgeKeels) continue;
+        if (!std::isfinite(check.value) || (check.mustBePositive && !(check.value > 0.0)))
+            return NonPhysicalValue{check.name, check.reason};
+    }
+    return std::nullopt;
+}
+
+}  // namespace rolldamp
