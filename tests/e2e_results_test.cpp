@@ -42,10 +42,9 @@ constexpr std::string_view kResultHeadings =
 
 constexpr std::string_view kConfirmationLine = "  Is it OK (Y or N) ? \r\n";
 
-ProgramOutcome runIn(const std::string& dir, std::string_view answers, bool asNobody = false) {
+ProgramOutcome runIn(const std::string& dir, std::string_view answers) {
     ProgramOptions options;
     options.workDir = dir;
-    options.asNobody = asNobody;
     return runProgram(ROLLDAMP_EXE, answers, options);
 }
 
@@ -123,7 +122,8 @@ TEST(ResultsFile, ReplacesALongerExistingFile) {
 }
 
 // Runs that an unprivileged user starts need the program where that user may run it:
-// the build tree may lie in a checkout only its owner can enter.
+// the build tree may lie in a checkout only its owner can enter. As root the runs are made
+// as another user, since root may write anything; otherwise the current user is refused.
 class UnprivilegedRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,10 +131,11 @@ protected:
         fs::copy_file(ROLLDAMP_EXE, program_);
         chmod(program_.c_str(), 0755);
     }
+    void TearDown() override { chmod(dir_.path().c_str(), 0700); }
     ProgramOutcome run(std::string_view answers) {
         ProgramOptions options;
         options.workDir = dir_.path();
-        options.asNobody = true;
+        options.unprivileged = true;
         return runProgram(program_, answers, options);
     }
     TempDir dir_;
@@ -156,7 +157,7 @@ TEST_F(UnprivilegedRun, ReadOnlyFileEndsWith47AndStaysUnchanged) {
 }
 
 TEST_F(UnprivilegedRun, DirectoryWithoutWritePermissionEndsWith9) {
-    chmod(dir_.path().c_str(), 0755);
+    chmod(dir_.path().c_str(), 0555);
     const ProgramOutcome outcome = run(kWithBilgeKeel);
     EXPECT_EQ(outcome.exitStatus, 9);
     EXPECT_EQ(outcome.firstErrLine(),

@@ -37,7 +37,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ProgramOp
     makePipe(errPipe);
 
     std::vector<std::string> args;
-    if (options.asNobody) {
+    if (options.unprivileged && geteuid() == 0) {
         args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     }
     args.insert(args.end(), argv.begin(), argv.end());

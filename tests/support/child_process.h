@@ -18,7 +18,9 @@ struct ProgramOutcome {
 
 struct ProgramOptions {
     std::string workDir;              // empty: the current directory
-    bool asNobody = false;            // run as uid/gid 65534 through setpriv
+    // Run as a user without privileges: uid/gid 65534 through setpriv when the tests run as
+    // root, who may write anything; otherwise as the current user, who already is one.
+    bool unprivileged = false;
     bool closeStdout = false;         // start with standard output closed
     std::string stdoutPath;           // when set, standard output goes to this file
 };
