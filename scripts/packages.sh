@@ -3,3 +3,6 @@ BUILD_PACKAGES=(g++ cmake ninja-build libcli11-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev librsvg2-bin libxml2-utils util-linux)
 BENCH_PACKAGES=(libbenchmark-dev)
 HARDENING_PACKAGES=(clang libclang-rt-14-dev)
+# luit converts between a UTF-8 terminal and the dialogue's Shift_JIS. Bookworm ships it
+# in x11-utils (its own luit package conflicts with that one); it needs the X11 encodings.
+TERMINAL_PACKAGES=(x11-utils xfonts-encodings)

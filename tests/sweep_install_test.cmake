@@ -1,9 +1,9 @@
-# Installs the build tree into a fresh prefix, then configures, builds and runs a small
-# project that finds the rolldamp package there and calls rollDamping.
-# Run with cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DWORK_DIR=... -DGENERATOR=... -P,
+# Installs the build tree into a fresh prefix, then configures, builds and runs the README's
+# C++ example, a small project that finds the rolldamp package there.
+# Run with cmake -DBUILD_DIR=... -DREADME=... -DPYTHON=... -DWORK_DIR=... -DGENERATOR=... -P,
 # optionally with -DCONSUMER_CXX_COMPILER=... -DCONSUMER_CXX_FLAGS=... to build the
 # consumer as the installed libraries were built.
-foreach(var BUILD_DIR CONSUMER_DIR WORK_DIR GENERATOR)
+foreach(var BUILD_DIR README PYTHON WORK_DIR GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -36,6 +36,10 @@ if(NOT headers STREQUAL "rolldamp/damping.h")
   message(FATAL_ERROR "installed headers: ${headers}")
 endif()
 
+set(CONSUMER_DIR "${WORK_DIR}/consumer")
+run_step("take the example from the README" "${PYTHON}"
+         "${CMAKE_CURRENT_LIST_DIR}/readme_examples.py" "${README}" --write-files consumer/ "${WORK_DIR}")
+
 set(compiler_settings "")
 if(CONSUMER_CXX_COMPILER)
   list(APPEND compiler_settings "-DCMAKE_CXX_COMPILER=${CONSUMER_CXX_COMPILER}")
@@ -46,9 +50,9 @@ endif()
 run_step("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build"
          -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_settings})
 run_step("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
-run_step("run the consumer" "${WORK_DIR}/build/consumer")
-# The reference ship's total to six significant digits.
-if(NOT step_output STREQUAL "B44HAT 0.00620857\n")
+run_step("run the consumer" "${WORK_DIR}/build/myapp")
+# The method's published total for the reference hull and B44 from it by hand (1.24312e7).
+if(NOT step_output STREQUAL "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\n")
   message(FATAL_ERROR "unexpected consumer output: '${step_output}'")
 endif()
 run_step("run the installed sweep" "${prefix}/bin/rolldamp-sweep" --version)
