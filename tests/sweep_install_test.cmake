@@ -23,16 +23,17 @@ endfunction()
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
     bin/rolldamp bin/rolldamp-sweep
-    include/rolldamp/damping.h
+    include/rolldamp/damping.h include/rolldamp/fit.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
   if(NOT found)
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
-# Library users get the model's header and nothing of the console programs.
+# Library users get the model's headers and nothing of the console programs.
 file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
-if(NOT headers STREQUAL "rolldamp/damping.h")
+list(SORT headers)
+if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h")
   message(FATAL_ERROR "installed headers: ${headers}")
 endif()
 
@@ -47,8 +48,9 @@ run_step("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WO
          -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_settings})
 run_step("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
 run_step("run the consumer" "${WORK_DIR}/build/consumer")
-# The reference ship's total to six significant digits.
-if(NOT step_output STREQUAL "B44HAT 0.00620857\n")
+# The reference ship's total to six significant digits, and its natural period by the IMO
+# formula worked by hand: C = 0.373 + 0.023 * 3 - 0.043 = 0.399, Tn = 2 * 0.399 * 100 / 6.
+if(NOT step_output STREQUAL "B44HAT 0.00620857\nTn 13.3\n")
   message(FATAL_ERROR "unexpected consumer output: '${step_output}'")
 endif()
 run_step("run the installed sweep" "${prefix}/bin/rolldamp-sweep" --version)

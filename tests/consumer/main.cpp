@@ -1,6 +1,7 @@
 // Computes the damping of the method's reference ship through the installed library
-// and prints its total.
+// and prints its total, then the natural period the fit estimates for GM 1 m.
 #include <rolldamp/damping.h>
+#include <rolldamp/fit.h>
 
 #include <cstdio>
 
@@ -19,5 +20,9 @@ int main() {
     ship.bBKOverB = 0.025;
     const rolldamp::DampingComponents damping = rolldamp::rollDamping(ship);
     std::printf("B44HAT %.6g\n", damping.B44HAT);
+    rolldamp::FitInput input;
+    input.particulars = ship;
+    input.metacentricHeight = 1.0;
+    std::printf("Tn %.6g\n", rolldamp::fitRollDamping(input).naturalPeriod);
     return 0;
 }
