@@ -23,16 +23,17 @@ endfunction()
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
     bin/rolldamp bin/rolldamp-sweep
-    include/rolldamp/damping.h
+    include/rolldamp/damping.h include/rolldamp/fit.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
   if(NOT found)
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
-# Library users get the model's header and nothing of the console programs.
+# Library users get the model's headers and nothing of the console programs.
 file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
-if(NOT headers STREQUAL "rolldamp/damping.h")
+list(SORT headers)
+if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h")
   message(FATAL_ERROR "installed headers: ${headers}")
 endif()
 

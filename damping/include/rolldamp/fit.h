@@ -1,0 +1,176 @@
+#pragma once
+
+// rolldamp/fit.h: the roll damping of rolldamp/damping.h as seakeeping and time-domain tools
+// take it. The method gives an equivalent linear damping B44 for one roll amplitude; a
+// solver wants a linear and a quadratic coefficient in SI, or a fraction of critical
+// damping, or the coefficients of a roll decay test. fitRollDamping evaluates the method at
+// the natural roll period over a range of amplitudes and fits
+//
+//     B_eq(phi_a) = B1 + (8 / (3 pi)) omega_n phi_a B2
+//
+// (the equivalent linear damping of a moment B1 p + B2 p |p| for the roll rate p), then
+// derives the decay coefficients from it. Everything is about the longitudinal axis through
+// the centre of gravity, in SI, angles in radians unless a name ends in Deg.
+//
+// Plain structs in and out; no I/O, no exceptions, no state. The restoring moment is
+// rho g volume GM with the method's g (kGravity); the roll inertia, with added inertia,
+// follows from the natural period as C44 / omega_n^2, since the method does not give it.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rolldamp/damping.h"
+
+namespace rolldamp {
+
+// The natural roll period of the IMO weather criterion (2008 IS Code, part A, 2.3):
+// Tn = 2 C B / sqrt(GM), C = 0.373 + 0.023 (B/d) - 0.043 (L/100), with L taken as Lpp.
+// Lengths in metres, Tn in seconds.
+double imoRollPeriodCoefficient(double Lpp, double BOverD);
+double imoNaturalRollPeriod(double Lpp, double breadth, double BOverD, double metacentricHeight);
+
+// The fit minimises the sum of the squared relative differences between the fit and the
+// method at this many amplitudes, evenly spaced over the fit range, both ends included
+// (every half degree over the default 2 to 30 degrees).
+inline constexpr int kFitSampleCount = 57;
+// Above this largest relative difference between the fit and the method, B1 and B2 describe
+// the damping only roughly and the result carries a warning.
+inline constexpr double kFitResidualWarningLimit = 0.05;
+
+struct FitInput {
+    Particulars particulars;                 // phiDeg and Tw are not read: the fit sets them
+    double metacentricHeight = 0.0;          // GM [m]
+    bool hasNaturalPeriod = false;           // false: Tn from imoNaturalRollPeriod
+    double naturalPeriod = 0.0;              // Tn [s]; read only when hasNaturalPeriod
+    double waterDensity = kSeaWaterDensity;  // rho [kg/m^3]
+    double fitFromDeg = 2.0;                 // the amplitude range of the fit [deg]
+    double fitToDeg = 30.0;
+    std::vector<double> tableAmplitudesDeg{5.0, 10.0, 15.0, 20.0, 25.0, 30.0};  // [deg]
+};
+
+// The method and the fit at one amplitude of the table.
+struct FitTableRow {
+    double rollDeg = 0.0;  // roll amplitude phi_a [deg]
+    double B44HAT = 0.0;   // the method's non-dimensional damping at phi_a and Tn
+    double B44 = 0.0;      // its equivalent linear damping B_eq [N m s/rad]
+    double B44Fit = 0.0;   // B1 + (8 / (3 pi)) omega_n phi_a B2 [N m s/rad]
+    double zeta = 0.0;     // B_eq / (2 (I44 + A44) omega_n): fraction of critical damping
+    double N = 0.0;        // IMO extinction coefficient a / phi_deg + b pi / 180 [1/deg]
+};
+
+struct FitWarning {
+    std::string code;     // a range's name (kValidityRanges), or "non-finite",
+                          // "fit-residual", "negative-damping"
+    std::string message;  // one sentence for a person
+};
+
+struct FitResult {
+    double naturalPeriod = 0.0;           // Tn [s]
+    bool naturalPeriodEstimated = false;  // true: Tn is the IMO estimate
+    double imoPeriodCoefficient = 0.0;    // C of the estimate; NaN when Tn was given
+    double naturalFrequency = 0.0;        // omega_n = 2 pi / Tn [rad/s]
+    double omegaHat = 0.0;                // the method's omegaHat at Tn
+    double breadth = 0.0;                 // B [m]
+    double draft = 0.0;                   // d [m]
+    double displacementVolume = 0.0;      // Cb Lpp B d [m^3]
+    double restoring = 0.0;               // C44 = rho g volume GM [N m/rad]
+    double rollInertia = 0.0;             // I44 + A44 = C44 / omega_n^2 [kg m^2]
+    double criticalDamping = 0.0;         // 2 (I44 + A44) omega_n [N m s/rad]
+    double linearDamping = 0.0;           // B1 [N m s/rad]
+    double quadraticDamping = 0.0;        // B2 [N m s^2/rad^2]
+    double fitFromDeg = 0.0;              // the fit range [deg]
+    double fitToDeg = 0.0;
+    // The largest |fit - B_eq| / B_eq over the fit's amplitudes and the table's amplitudes
+    // that lie in the fit range.
+    double fitMaxRelativeResidual = 0.0;
+    // The decay equation phi'' + 2 alpha phi' + beta phi' |phi'| + omega_n^2 phi = 0.
+    double alpha = 0.0;  // B1 / (2 (I44 + A44)) [1/s]
+    double beta = 0.0;   // B2 / (I44 + A44) [1/rad]
+    // The decrement per half cycle, between successive extremes on opposite sides,
+    // a phi_m + b phi_m^2 for the mean amplitude phi_m [rad] of the two extremes.
+    double extinctionA = 0.0;             // pi alpha / omega_n [1]
+    double extinctionB = 0.0;             // 4 beta / 3 [1/rad]
+    std::vector<FitTableRow> amplitudes;  // one row per table amplitude, in the given order
+    std::vector<FitWarning> warnings;
+};
+
+// The first input the fit cannot give a meaningful result for, named as rolldamp-fit's
+// options are: the particulars as findNonPhysical checks them (but the roll amplitude and
+// the wave period, which the fit sets), then gm, natural-period (when given, or when the
+// IMO estimate is not positive), rho, fit-range (finite, 0 < from < to) and amplitudes
+// (each finite and greater than 0).
+std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
+
+// Never fails and does not check its input: call findInvalidFitInput first. The warnings
+// name the particulars outside the method's ranges of validity at Tn, results that are
+// not finite, a fit residual above kFitResidualWarningLimit and a negative B1 or B2.
+FitResult fitRollDamping(const FitInput& input);
+
+// The names, units and meanings of the numbers of a result, as rolldamp-fit's JSON and
+// batch CSV name them, so that every front end names a quantity the same way. The JSON adds
+// natural_period_estimated, fit_range_deg ([fitFromDeg, fitToDeg], in deg), amplitudes
+// (kFitTableColumns), warnings and axis (kRollDampingAxis).
+struct FitQuantity {
+    std::string_view name;
+    double FitResult::*field;
+    std::string_view unit;  // SI; "1" for a pure number
+    std::string_view meaning;
+};
+
+inline constexpr std::array<FitQuantity, 17> kFitQuantities{{
+    {"natural_period", &FitResult::naturalPeriod, "s", "natural roll period Tn"},
+    {"imo_period_coefficient", &FitResult::imoPeriodCoefficient, "1",
+     "C of the IMO estimate of Tn (NaN when Tn is given)"},
+    {"natural_frequency", &FitResult::naturalFrequency, "rad/s", "omega_n = 2 pi / Tn"},
+    {"omegaHat", &FitResult::omegaHat, "1", "the method's non-dimensional frequency at Tn"},
+    {"breadth", &FitResult::breadth, "m", "B"},
+    {"draft", &FitResult::draft, "m", "d"},
+    {"displacement_volume", &FitResult::displacementVolume, "m^3", "Cb Lpp B d"},
+    {"restoring", &FitResult::restoring, "N m/rad", "C44 = rho g volume GM"},
+    {"roll_inertia", &FitResult::rollInertia, "kg m^2",
+     "I44 + A44 = C44 / omega_n^2, with added inertia"},
+    {"critical_damping", &FitResult::criticalDamping, "N m s/rad", "2 (I44 + A44) omega_n"},
+    {"linear_damping", &FitResult::linearDamping, "N m s/rad", "B1"},
+    {"quadratic_damping", &FitResult::quadraticDamping, "N m s^2/rad^2", "B2"},
+    {"fit_max_relative_residual", &FitResult::fitMaxRelativeResidual, "1",
+     "largest |B1 + 8/(3 pi) omega_n phi_a B2 - B_eq| / B_eq over the fit range"},
+    {"alpha", &FitResult::alpha, "1/s", "B1 / (2 (I44 + A44))"},
+    {"beta", &FitResult::beta, "1/rad", "B2 / (I44 + A44)"},
+    {"extinction_a", &FitResult::extinctionA, "1", "a of the decrement a phi_m + b phi_m^2"},
+    {"extinction_b", &FitResult::extinctionB, "1/rad", "b of the decrement a phi_m + b phi_m^2"},
+}};
+
+struct FitTableColumn {
+    std::string_view name;
+    double FitTableRow::*field;
+    std::string_view unit;
+};
+
+inline constexpr std::array<FitTableColumn, 6> kFitTableColumns{{
+    {"roll_deg", &FitTableRow::rollDeg, "deg"},
+    {"B44HAT", &FitTableRow::B44HAT, "1"},
+    {"B44", &FitTableRow::B44, "N m s/rad"},
+    {"B44_fit", &FitTableRow::B44Fit, "N m s/rad"},
+    {"zeta", &FitTableRow::zeta, "1"},
+    {"N", &FitTableRow::N, "1/deg"},
+}};
+
+inline constexpr std::string_view kRollDampingAxis =
+    "roll about the longitudinal axis through the centre of gravity; the damping is a pure "
+    "moment";
+
+// The additional damping blocks of an OpenFAST HydroDyn primary input file, ready to paste:
+// six lines AddBLin, then six lines AddBQuad, six numbers each, only roll-roll (row 4,
+// column 4) non-zero, the first line of each block followed by the parameter's name and
+// units. Numbers right-aligned in fields of 14 characters, in their shortest round-trip
+// form (wider numbers are written in full). Twelve lines, each ending in a line feed.
+std::string hydroDynDampingBlocks(const FitResult& result);
+
+// The 6 x 6 additional linear damping matrix, six lines of six numbers laid out as above
+// with no names, B1 at row 4, column 4: the plain layout BEM tools read.
+std::string linearDampingMatrix(const FitResult& result);
+
+}  // namespace rolldamp
