@@ -1,11 +1,14 @@
 // rolldamp-sweep: the roll damping of a hull over ranges of particulars or for a batch
 // of ships, as CSV (and optionally a chart).
 
+#include "sweep/output_file.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_run.h"
 
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <string>
 
 namespace {
 // Every failure of the run ends here, as one line on standard error.
@@ -14,15 +17,21 @@ void reportError(const char* message) { std::fprintf(stderr, "rolldamp-sweep: %s
 
 int main(int argc, char** argv) {
     try {
-        const std::optional<SweepRequest> request = readCommandLine(argc, argv);
+        std::optional<SweepRequest> request = readCommandLine(argc, argv);
         if (!request) return 0;
         runSweep(*request);
         return 0;
-    } catch (const UsageError& error) {
+    } catch (const InputError& error) {
         reportError(error.what());
         return 2;
-    } catch (const std::exception& error) {
+    } catch (const OutputError& error) {
         reportError(error.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        reportError("out of memory");
+        return 3;
+    } catch (const std::exception& error) {
+        reportError((std::string("internal error: ") + error.what()).c_str());
+        return 3;
     }
 }

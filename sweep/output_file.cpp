@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,24 +16,40 @@ namespace {
 
 // The temporary files of this process, for the signal handler: fixed storage, because
 // a handler may only call async-signal-safe functions such as unlink.
-constexpr int kCleanupSlots = 4;
+constexpr int kCleanupSlots = 8;
 constexpr std::size_t kMaxPathBytes = 4096;
 char cleanupPaths[kCleanupSlots][kMaxPathBytes];
 volatile std::sig_atomic_t cleanupUsed[kCleanupSlots];
 
+// Every signal whose default action ends the process.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF,
+                                  SIGIO,   SIGSYS};
+
 extern "C" void removeTemporariesAndDie(int signalNumber) {
     for (int i = 0; i < kCleanupSlots; ++i)
         if (cleanupUsed[i]) unlink(cleanupPaths[i]);
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+    // The signal is blocked while its handler runs: with the default action restored it
+    // ends the process as soon as the handler returns (a fault recurs on its own).
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
 }
 
+// The signals whose handler is ours, blocked while a temporary file is created and
+// registered so that none can slip between the two.
+sigset_t handledSignals;
+
+class SignalsBlocked {
+public:
+    SignalsBlocked() { sigprocmask(SIG_BLOCK, &handledSignals, &previous_); }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_;
+};
+
 int registerForCleanup(const std::string& path) {
-    static bool handlersInstalled = false;
-    if (!handlersInstalled) {
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) std::signal(signalNumber, removeTemporariesAndDie);
-        handlersInstalled = true;
-    }
     if (path.size() >= kMaxPathBytes) return -1;
     for (int i = 0; i < kCleanupSlots; ++i) {
         if (cleanupUsed[i]) continue;
@@ -47,10 +64,6 @@ void unregisterForCleanup(int slot) {
     if (slot >= 0) cleanupUsed[slot] = 0;
 }
 
-[[noreturn]] void throwFileError(const std::string& what, const std::string& path) {
-    throw std::system_error(errno, std::generic_category(), what + " '" + path + "'");
-}
-
 // Files are created with the permissions a plain open(O_CREAT, 0666) would give, not
 // the owner-only permissions of mkstemp.
 mode_t defaultFileMode() {
@@ -59,36 +72,178 @@ mode_t defaultFileMode() {
     return 0666 & ~mask;
 }
 
+// The descriptor a path names by itself: "-", /dev/stdout, /dev/stderr, /dev/fd/N and
+// /proc/self/fd/N; -1 for any other path.
+int namedDescriptor(std::string_view path) {
+    if (path == "-" || path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(prefix)) continue;
+        const std::string_view number = path.substr(prefix.size());
+        int fd = -1;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fd);
+        if (ec == std::errc() && end == number.data() + number.size() && fd >= 0) return fd;
+    }
+    return -1;
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void setIdentity(OutputTarget& target, const struct stat& status) {
+    target.exists = true;
+    target.device = status.st_dev;
+    target.inode = status.st_ino;
+}
+
+// An absolute name for a file that may not exist yet: its directory resolved.
+std::string absoluteName(const std::string& path) {
+    std::string directory = directoryOf(path);
+    const std::string name = path.substr(directory.size());
+    char* resolved = realpath(directory.empty() ? "." : directory.c_str(), nullptr);
+    if (!resolved) return path;
+    directory = resolved;
+    std::free(resolved);
+    return directory + "/" + name;
+}
+
 }  // namespace
 
-OutputFile::OutputFile() : buffer_(new char[kBufferBytes]) {}
-
-OutputFile::OutputFile(const std::string& path) : buffer_(new char[kBufferBytes]), path_(path) {
-    // A device or a pipe (/dev/null, /dev/stdout, a named pipe) cannot be replaced by a
-    // rename and holds no partial file; it is written directly.
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd_ < 0) throwFileError("cannot open", path);
-        return;
-    }
-    temporary_ = path + ".tmp-XXXXXX";
-    fd_ = mkstemp(temporary_.data());
-    if (fd_ < 0) throwFileError("cannot create a temporary file beside", path);
-    cleanupSlot_ = registerForCleanup(temporary_);
-    if (fchmod(fd_, defaultFileMode()) != 0) {
-        const int saved = errno;
-        close(fd_);
-        fd_ = -1;
-        discardTemporary();
-        errno = saved;
-        throwFileError("cannot set the permissions of a temporary file beside", path);
+void installCleanupOnSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    sigemptyset(&handledSignals);
+    for (int signalNumber : kEndingSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            (current.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction handler {};
+        handler.sa_handler = removeTemporariesAndDie;
+        sigemptyset(&handler.sa_mask);
+        sigaction(signalNumber, &handler, nullptr);
+        sigaddset(&handledSignals, signalNumber);
     }
 }
 
+OutputTarget resolveOutput(const std::string& path) {
+    OutputTarget target;
+    struct stat status {};
+    if (const int fd = namedDescriptor(path); fd >= 0) {
+        target.descriptor = fd;
+        target.path = path;
+        if (fstat(fd, &status) == 0) setIdentity(target, status);
+        return target;
+    }
+    std::string current = path;
+    for (int links = 0; links < 40; ++links) {
+        if (lstat(current.c_str(), &status) != 0) {
+            // Not there yet (or not reachable: creating the temporary file says why).
+            target.kind = OutputTarget::Kind::Replace;
+            target.path = current;
+            return target;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            target.path = current;
+            setIdentity(target, status);
+            target.kind = S_ISREG(status.st_mode) && status.st_nlink == 1
+                              ? OutputTarget::Kind::Replace
+                              : OutputTarget::Kind::InPlace;
+            return target;
+        }
+        std::string link(kMaxPathBytes, '\0');
+        const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size())
+            throw OutputError("cannot read the link '" + current + "'");
+        link.resize(static_cast<std::size_t>(length));
+        if (link.starts_with("/proc/")) {
+            // A descriptor of some process (as /dev/stdout is): only opening it reaches
+            // what it stands for.
+            target.kind = OutputTarget::Kind::InPlace;
+            target.path = current;
+            if (stat(current.c_str(), &status) == 0) setIdentity(target, status);
+            return target;
+        }
+        current = link.starts_with('/') ? link : directoryOf(current) + link;
+    }
+    throw OutputError("cannot write '" + path + "': too many levels of symbolic links");
+}
+
+bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
+    if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    return absoluteName(a.path) == absoluteName(b.path);
+}
+
+OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
+
+OutputFile::OutputFile(const std::string& path)
+    : buffer_(new char[kBufferBytes]), name_(path == "-" ? "standard output" : path) {
+    installCleanupOnSignals();
+    const OutputTarget target = resolveOutput(path);
+    if (target.kind == OutputTarget::Kind::Descriptor) {
+        fd_ = target.descriptor;
+        if (!target.exists) {
+            errno = EBADF;
+            fail("cannot write");
+        }
+        return;
+    }
+    if (target.kind == OutputTarget::Kind::Replace) {
+        struct stat status {};
+        if (target.exists) {
+            // Only a file the user may write is replaced.
+            const int probe = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (probe < 0) fail("cannot write");
+            close(probe);
+            stat(target.path.c_str(), &status);
+        }
+        {
+            const SignalsBlocked blocked;
+            temporary_ = directoryOf(target.path) + ".rolldamp-XXXXXX";
+            fd_ = mkstemp(temporary_.data());
+            if (fd_ >= 0) cleanupSlot_ = registerForCleanup(temporary_);
+        }
+        if (fd_ >= 0) {
+            ownsDescriptor_ = true;
+            path_ = target.path;
+            if (target.exists) {
+                // Owner first: a change of owner clears the set-user-ID bits.
+                [[maybe_unused]] const int ignored = fchown(fd_, status.st_uid, status.st_gid);
+            }
+            if (fchmod(fd_, target.exists ? status.st_mode & 07777 : defaultFileMode()) != 0)
+                fail("cannot set the permissions of a temporary file beside");
+            return;
+        }
+        const int error = errno;
+        temporary_.clear();
+        errno = error;
+        // A writable file in a directory the user may not write is written in place.
+        if (!target.exists || (errno != EACCES && errno != EPERM && errno != EROFS))
+            fail("cannot create a temporary file beside");
+    }
+    fd_ = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) fail("cannot open");
+    ownsDescriptor_ = true;
+    struct stat status {};
+    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd_, 0) != 0)
+        fail("cannot truncate");
+}
+
 OutputFile::~OutputFile() {
-    if (fd_ >= 0 && !path_.empty()) close(fd_);
+    if (ownsDescriptor_ && fd_ >= 0) close(fd_);
     discardTemporary();
+}
+
+void OutputFile::fail(const char* what) {
+    const int error = errno;
+    if (ownsDescriptor_ && fd_ >= 0) close(fd_);
+    fd_ = -1;
+    ownsDescriptor_ = false;
+    discardTemporary();
+    throw OutputError(std::string(what) + " '" + name_ + "': " + std::strerror(error));
 }
 
 void OutputFile::discardTemporary() {
@@ -98,13 +253,12 @@ void OutputFile::discardTemporary() {
     temporary_.clear();
 }
 
-void OutputFile::append(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const std::size_t chunk = std::min(text.size() - done, kMaxAppendBytes);
-        std::memcpy(cursor(), text.data() + done, chunk);
+void OutputFile::append(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t chunk = std::min(text.size(), kMaxAppendBytes);
+        std::memcpy(cursor(), text.data(), chunk);
         commitBytes(cursor() + chunk);
-        done += chunk;
+        text.remove_prefix(chunk);
     }
 }
 
@@ -114,7 +268,7 @@ void OutputFile::flush() {
         const ssize_t n = write(fd_, buffer_.get() + written, used_ - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throwFileError("cannot write", path_.empty() ? std::string("standard output") : path_);
+            fail("cannot write");
         }
         written += static_cast<std::size_t>(n);
     }
@@ -123,32 +277,20 @@ void OutputFile::flush() {
 
 void OutputFile::finish() {
     flush();
-    if (path_.empty() || fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
+    if (!ownsDescriptor_) return;
     // A full disk may show itself only at fsync or close; either way the target keeps
     // its previous content and the temporary file goes.
-    const bool durable = temporary_.empty() || fsync(fd) == 0;
-    const int syncError = errno;
-    const bool closed = close(fd) == 0;
-    if (!durable || !closed) {
-        if (!durable) errno = syncError;
-        const int saved = errno;
-        discardTemporary();
-        errno = saved;
-        throwFileError("cannot write", path_);
-    }
+    if (!temporary_.empty() && fsync(fd_) != 0) fail("cannot write");
+    const int fd = fd_;
+    fd_ = -1;
+    ownsDescriptor_ = false;
+    if (close(fd) != 0) fail("cannot write");
 }
 
 void OutputFile::commit() {
     finish();
     if (temporary_.empty()) return;
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const int saved = errno;
-        discardTemporary();
-        errno = saved;
-        throwFileError("cannot replace", path_);
-    }
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot replace");
     unregisterForCleanup(cleanupSlot_);
     temporary_.clear();
 }

@@ -1,26 +1,66 @@
 #pragma once
 
+// Where a tool's text goes, written as a careful Unix tool writes it:
+// - "-" is standard output, and so are /dev/stdout, /dev/fd/N and /proc/self/fd/N (the
+//   descriptor itself is written, so `>>` keeps appending);
+// - a symbolic link is followed to its target, which is what gets written;
+// - a regular file with one link, or no file yet, is replaced atomically: the text goes
+//   to a temporary file beside it (same directory, same mode and, where permitted, same
+//   owner) that takes its place only on commit(). The file must be writable by the user:
+//   a read-only one is refused and left as it is. A run that fails or is ended by a
+//   signal leaves the target untouched and no temporary file;
+// - anything else (a file with several hard links, a device, a FIFO) is written in
+//   place, a regular file being truncated first.
+//
+// Text is gathered in one large buffer and handed to the system in big chunks. Failures
+// to create, write or rename throw OutputError naming the file.
+
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
-// Where the sweep's text goes: standard output, or a named file that appears only
-// when the run completes. A named file is written under a temporary name in the same
-// directory and renamed over the target at the end, so a run that fails or is
-// interrupted never leaves a partial file behind (nor a stray temporary one: SIGINT,
-// SIGTERM and SIGHUP remove it before the process ends).
-//
-// Text is gathered in one large buffer and handed to the system in big chunks.
-// Failures to create, write or rename throw std::system_error naming the file.
+#include <sys/types.h>
+
+// An output that could not be written: the tools end with status 1.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How a path given for an output will be written.
+struct OutputTarget {
+    enum class Kind { Descriptor, Replace, InPlace };
+    Kind kind = Kind::Descriptor;
+    int descriptor = 1;     // for Descriptor
+    std::string path;       // the file written: symbolic links resolved
+    bool exists = false;    // the path names an existing file (for Replace and InPlace)
+    dev_t device = 0;       // with exists (and for Descriptor): the file's identity
+    ino_t inode = 0;
+};
+
+// Resolves the path as OutputFile will write it. Throws OutputError for a loop of
+// symbolic links.
+OutputTarget resolveOutput(const std::string& path);
+
+// True when the two targets are the same file: two outputs must not be.
+bool isSameFile(const OutputTarget& a, const OutputTarget& b);
+
+// Installs, once, the handlers that remove the temporary files of this process before a
+// signal ends it. Signals ignored or handled at start (by nohup, a sanitizer) are left
+// as they are. OutputFile calls it; a tool may call it earlier.
+void installCleanupOnSignals();
+
 class OutputFile {
 public:
     static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
     // Every append of at most this many bytes fits without a check of its own.
     static constexpr std::size_t kMaxAppendBytes = 4096;
 
-    OutputFile();                                   // standard output
-    explicit OutputFile(const std::string& path);   // a file replaced on commit()
-    ~OutputFile();                                  // discards an uncommitted file
+    OutputFile();                                  // standard output
+    explicit OutputFile(const std::string& path);  // "-" for standard output
+    ~OutputFile();                                 // discards an uncommitted file
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -30,20 +70,23 @@ public:
         used_ = static_cast<std::size_t>(end - buffer_.get());
         if (used_ > kBufferBytes - kMaxAppendBytes) flush();
     }
-    void append(const std::string& text);
+    void append(std::string_view text);
 
     // Writes what is buffered and, for a named file, makes it durable and closes it.
     void finish();
-    // finish(), then renames a named file into place.
+    // finish(), then moves a replaced file into place.
     void commit();
 
 private:
     void flush();
     void discardTemporary();
+    [[noreturn]] void fail(const char* what);
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     int fd_ = 1;
-    std::string path_;        // empty for standard output
-    std::string temporary_;   // the name written to until commit
+    bool ownsDescriptor_ = false;
+    std::string name_;       // for messages
+    std::string path_;       // the file replaced on commit, for Replace
+    std::string temporary_;  // the name written to until commit
     int cleanupSlot_ = -1;
 };

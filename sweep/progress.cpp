@@ -28,8 +28,13 @@ void ProgressReport::update() {
 
 void ProgressReport::show() {
     shown_ = true;
-    const double percent = total_ == 0 ? 100.0 : 100.0 * static_cast<double>(done_) / static_cast<double>(total_);
-    std::fprintf(stderr, "\rrolldamp-sweep: %llu of %llu rows (%.0f%%)",
-                 static_cast<unsigned long long>(done_), static_cast<unsigned long long>(total_), percent);
+    if (total_ == 0) {
+        std::fprintf(stderr, "\rrolldamp-sweep: %llu rows", static_cast<unsigned long long>(done_));
+    } else {
+        const double percent = 100.0 * static_cast<double>(done_) / static_cast<double>(total_);
+        std::fprintf(stderr, "\rrolldamp-sweep: %llu of %llu rows (%.0f%%)",
+                     static_cast<unsigned long long>(done_),
+                     static_cast<unsigned long long>(total_), percent);
+    }
     std::fflush(stderr);
 }

@@ -8,7 +8,7 @@
 // a log file or pipe never receives carriage-return clutter.
 class ProgressReport {
 public:
-    explicit ProgressReport(std::uint64_t totalRows);
+    explicit ProgressReport(std::uint64_t totalRows);  // 0: not known in advance
     ~ProgressReport();  // shows the final count and ends the line, if a line was shown
     ProgressReport(const ProgressReport&) = delete;
     ProgressReport& operator=(const ProgressReport&) = delete;

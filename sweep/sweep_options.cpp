@@ -1,17 +1,16 @@
 #include "sweep/sweep_options.h"
 
 #include "sweep/cases_file.h"
+#include "sweep/output_file.h"
 #include "sweep/input_columns.h"
 #include "sweep/value_set.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
-#include <cstring>
+#include <cmath>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
@@ -86,6 +85,9 @@ ValueSet readValues(const std::string& option, const std::string& text) {
         case ValueSetError::ZeroStep: throw UsageError(option + ": the range '" + item + "' has a zero step");
         case ValueSetError::WrongSignStep:
             throw UsageError(option + ": the step of the range '" + item + "' leads away from its stop");
+        case ValueSetError::TooManyDigits:
+            throw UsageError(option + ": the range '" + item + "' needs more than " +
+                             std::to_string(kMaxRangeDigits) + " digits to be written exactly");
         case ValueSetError::TooManyValues:
             throw UsageError(option + ": more than " + std::to_string(kMaxCombinations) + " values");
     }
@@ -100,53 +102,56 @@ double readPositiveNumber(const std::string& option, const std::string& text) {
     return value;
 }
 
-std::string readWholeInput(const std::string& path) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    auto failure = [&] {
-        return UsageError("--cases: cannot read '" + path + "': " + std::strerror(errno));
-    };
-    if (fd < 0) throw failure();
-    std::string text;
-    char chunk[65536];
-    while (true) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const UsageError error = failure();
-            if (!standardInput) close(fd);
-            throw error;
+// Refuses a value of a particular that has no physical meaning, for the findings of the
+// damping library: each extreme of every range is tried, and zero when a range passes
+// through it, in a ship whose other particulars are those of the method's reference.
+void checkPhysical(const SweepRequest& request) {
+    rolldamp::Particulars reference;
+    reference.Lpp = 100.0;
+    reference.LppOverB = 6.0;
+    reference.BOverD = 3.0;
+    reference.Cb = 0.7;
+    reference.Cm = 0.95;
+    reference.OGOverD = -0.3;
+    reference.phiDeg = 10.0;
+    reference.Tw = 10.0;
+    reference.hasBilgeKeels = request.withBilgeKeel;
+    reference.lBKOverLpp = 0.25;
+    reference.bBKOverB = 0.025;
+    for (std::size_t c = 0; c < kInputColumns.size(); ++c) {
+        for (const ValueRange& range : request.values[c].items) {
+            for (double value : {range.first, lastValue(range), hasZeroValue(range) ? 0.0 : range.first}) {
+                rolldamp::Particulars probe = reference;
+                probe.*kInputColumns[c].field = c == kRollColumn ? std::fabs(value) : value;
+                if (const auto refused = rolldamp::findNonPhysical(probe))
+                    throw UsageError(std::string("--") + kInputColumns[c].name + ": " +
+                                     shortestText(value) + " refused: " + std::string(refused->name) +
+                                     ' ' + std::string(refused->reason));
+            }
         }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
     }
-    if (!standardInput) close(fd);
-    return text;
 }
 
-std::string casesErrorMessage(const std::string& path, const CasesParse& parse) {
-    const std::string where = (path == "-" ? std::string("<stdin>") : path) + ':' + std::to_string(parse.line) + ": ";
-    switch (parse.error) {
-        case CasesError::None: break;
-        case CasesError::NoHeader: return where + "no header line naming the columns";
-        case CasesError::UnknownColumn: return where + "unknown column '" + parse.column + "'";
-        case CasesError::DuplicateColumn: return where + "column '" + parse.column + "' given twice";
-        case CasesError::MissingColumn: return where + "no column '" + parse.column + "'";
-        case CasesError::FieldCount:
-            return where + std::to_string(parse.foundFields) + " fields where the header has " +
-                   std::to_string(parse.expectedFields);
-        case CasesError::MalformedNumber:
-            return where + "'" + parse.field + "' in column " + parse.column + " is not a finite decimal number";
-        case CasesError::HalfBilgeKeel:
-            return where + "bk-length and bk-breadth must be both filled or both empty";
+// Two outputs must not be one file, and the cases file must not be an output written in
+// place (a replaced output takes its place only after the last row has been read).
+void checkOutputs(const SweepRequest& request) {
+    const std::string csvPath = request.outputPath.empty() ? "-" : request.outputPath;
+    const OutputTarget csv = resolveOutput(csvPath);
+    if (!request.chartPath.empty() && isSameFile(csv, resolveOutput(request.chartPath)))
+        throw UsageError("--output and --svg name the same file '" + request.chartPath + "'");
+    if (!request.cases || request.cases->descriptor() < 0) return;
+    struct stat status {};
+    if (fstat(request.cases->descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    OutputTarget input;
+    input.exists = true;
+    input.device = status.st_dev;
+    input.inode = status.st_ino;
+    for (const std::string& path : {csvPath, request.chartPath}) {
+        if (path.empty()) continue;
+        const OutputTarget output = resolveOutput(path);
+        if (output.kind != OutputTarget::Kind::Replace && isSameFile(output, input))
+            throw UsageError("'" + path + "' is the cases file, which would be overwritten while it is read");
     }
-    return where + "malformed line";
-}
-
-std::vector<rolldamp::Particulars> readCases(const std::string& path) {
-    CasesParse parse = parseCases(readWholeInput(path));
-    if (parse.error != CasesError::None) throw UsageError(casesErrorMessage(path, parse));
-    return std::move(parse.ships);
 }
 
 // What --svg needs: a sweep over options with exactly one varying particular, and not
@@ -223,7 +228,7 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         for (std::size_t c = 0; c < kInputColumns.size(); ++c)
             if (valueOptions[c]->count())
                 throw UsageError(std::string("--cases cannot be combined with --") + kInputColumns[c].name);
-        request.cases = readCases(casesPath);
+        request.cases = CasesReader::open(casesPath, "--cases", kParticularColumns);
     } else {
         for (std::size_t c = 0; c < kFirstBilgeKeelColumn; ++c)
             if (!valueOptions[c]->count())
@@ -241,5 +246,7 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
                              " combinations; split it into smaller runs");
     }
     if (!request.chartPath.empty()) checkChartRequest(request);
+    checkPhysical(request);
+    checkOutputs(request);
     return request;
 }

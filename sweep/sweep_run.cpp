@@ -1,6 +1,7 @@
 #include "sweep/sweep_run.h"
 
 #include "rolldamp/damping.h"
+#include "sweep/cases_file.h"
 #include "sweep/output_file.h"
 #include "sweep/progress.h"
 #include "sweep/svg_chart.h"
@@ -14,12 +15,6 @@ namespace {
 
 std::size_t columnsInUse(const SweepRequest& request) {
     return request.withBilgeKeel ? kInputColumns.size() : kFirstBilgeKeelColumn;
-}
-
-std::string shortest(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 // Title, fixed particulars and axis label of the chart over one varying column.
@@ -39,18 +34,18 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
         if (c == kRollColumn) value = std::fabs(value);
         std::string& line = c < kRollColumn ? hull : conditions;
         if (!line.empty()) line += ", ";
-        line += std::string(kInputColumns[c].symbol) + " = " + shortest(value) + kInputColumns[c].unit;
+        line += std::string(kInputColumns[c].symbol) + " = " + shortestText(value) + kInputColumns[c].unit;
     }
     if (varying == kPeriodColumn) {
         // The axis shows omegaHat; the periods behind it belong in the title.
         double low = INFINITY, high = -INFINITY;
         for (const ValueRange& range : request.values[varying].items) {
-            for (double end : {range.start, valueAt(range, range.count - 1)}) {
+            for (double end : {range.first, lastValue(range)}) {
                 low = std::min(low, end);
                 high = std::max(high, end);
             }
         }
-        conditions += ", Tw = " + shortest(low) + " to " + shortest(high) + " s";
+        conditions += ", Tw = " + shortestText(low) + " to " + shortestText(high) + " s";
     }
     if (!request.withBilgeKeel) conditions += ", no bilge keels";
     text.subtitleLines = {hull, conditions};
@@ -87,7 +82,7 @@ void forEachCombination(const SweepRequest& request, RowFunction&& row) {
 }  // namespace
 
 std::uint64_t rowCount(const SweepRequest& request) {
-    if (request.cases) return request.cases->size();
+    if (request.cases) return 0;
     std::uint64_t count = 1;
     for (std::size_t c = 0; c < columnsInUse(request); ++c) {
         count *= request.values[c].count;
@@ -104,7 +99,7 @@ std::vector<std::size_t> varyingColumns(const SweepRequest& request) {
     return varying;
 }
 
-void runSweep(const SweepRequest& request) {
+void runSweep(SweepRequest& request) {
     std::unique_ptr<OutputFile> csv = request.outputPath.empty()
                                           ? std::make_unique<OutputFile>()
                                           : std::make_unique<OutputFile>(request.outputPath);
@@ -129,7 +124,10 @@ void runSweep(const SweepRequest& request) {
             progress.rowDone();
         };
         if (request.cases) {
-            for (rolldamp::Particulars record : *request.cases) computeRow(record);
+            while (request.cases->next()) {
+                rolldamp::Particulars record = shipOfRow(*request.cases);
+                computeRow(record);
+            }
         } else {
             forEachCombination(request, computeRow);
         }

@@ -2,12 +2,14 @@
 
 #include "rolldamp/damping.h"
 
+#include "sweep/cases_reader.h"
 #include "sweep/csv_rows.h"
 #include "sweep/input_columns.h"
 #include "sweep/value_set.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,21 +19,22 @@
 struct SweepRequest {
     std::array<ValueSet, kInputColumns.size()> values;  // per column; unused for cases
     bool withBilgeKeel = false;                          // the sweep's bilge keel columns given
-    std::optional<std::vector<rolldamp::Particulars>> cases;   // set when a cases file was read
-    std::string outputPath;                              // empty: standard output
+    std::unique_ptr<CasesReader> cases;  // set for --cases, its header read
+    std::string outputPath;              // empty: standard output
     std::string chartPath;                               // empty: no chart
     DimensionalSettings dimensional;
 };
 
-// The number of rows the request produces; a sweep's count saturates just above
-// kMaxCombinations, so a count above it means "too many".
+// The number of rows a sweep produces (0 for a cases file, read as it goes); the count
+// saturates just above kMaxCombinations, so a count above it means "too many".
 std::uint64_t rowCount(const SweepRequest& request);
 
 // The columns of a sweep that take more than one value.
 std::vector<std::size_t> varyingColumns(const SweepRequest& request);
 
-// Computes every row with deriveParticulars and rollDamping and streams it out; writes
-// the chart when one is asked for (the request has then exactly one varying column).
-// Nothing named is left behind unless the whole run succeeds. Throws std::system_error
-// when an output cannot be written.
-void runSweep(const SweepRequest& request);
+// Computes every row with deriveParticulars and rollDamping and streams it out, a cases
+// file one row at a time; writes the chart when one is asked for (the request has then
+// exactly one varying column). Nothing named is left behind unless the whole run
+// succeeds. Throws OutputError when an output cannot be written and InputError for a
+// malformed row of a cases file.
+void runSweep(SweepRequest& request);

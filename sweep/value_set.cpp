@@ -1,43 +1,116 @@
 #include "sweep/value_set.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 namespace {
 
-// The tolerance of the count formula: a span that is a whole number of steps up to
-// rounding in the division counts as that whole number.
-constexpr double kCountTolerance = 1e-9;
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr Int128 kMaxExactInteger = Int128{1} << 53;
+
+Int128 absolute(Int128 value) { return value < 0 ? -value : value; }
+
+int digitCount(Int128 value) {
+    value = absolute(value);
+    int digits = 0;
+    for (; value != 0; value /= 10) ++digits;
+    return digits;
+}
+
+// Rewrites value over the smaller power 10^exponent; false if it would need more than
+// kMaxRangeDigits digits.
+bool rescale(const Decimal& value, int exponent, Int128& significand) {
+    significand = value.significand;
+    if (significand == 0) return true;
+    const int shift = value.exponent - exponent;
+    if (digitCount(significand) + shift > kMaxRangeDigits) return false;
+    for (int i = 0; i < shift; ++i) significand *= 10;
+    return true;
+}
 
 ValueSetError parseRange(std::string_view item, ValueRange& range) {
     const std::size_t first = item.find(':');
     if (first == std::string_view::npos) {
         double value = 0.0;
         if (parseNumber(item, value) != NumberError::None) return ValueSetError::MalformedNumber;
-        range = {value, value, 1.0, 1};
+        range = {value, 0, 0, 0, 1};
         return ValueSetError::None;
     }
     const std::size_t second = item.find(':', first + 1);
     if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos)
         return ValueSetError::MalformedRange;
-    double start = 0.0, stop = 0.0, step = 0.0;
-    if (parseNumber(item.substr(0, first), start) != NumberError::None ||
-        parseNumber(item.substr(first + 1, second - first - 1), stop) != NumberError::None ||
-        parseNumber(item.substr(second + 1), step) != NumberError::None)
-        return ValueSetError::MalformedNumber;
-    if (step == 0.0) return ValueSetError::ZeroStep;
-    // The span over the step is infinite when it overflows; the test below then
-    // reports too many values rather than converting infinity to an integer.
-    const double steps = (stop - start) / step;
-    if (steps < 0.0) return ValueSetError::WrongSignStep;
-    if (!(steps + kCountTolerance < static_cast<double>(kMaxCombinations)))
-        return ValueSetError::TooManyValues;
-    range = {start, stop, step, static_cast<std::uint64_t>(std::floor(steps + kCountTolerance)) + 1};
+    const std::string_view texts[] = {item.substr(0, first),
+                                      item.substr(first + 1, second - first - 1),
+                                      item.substr(second + 1)};
+    Decimal bounds[3];
+    for (int i = 0; i < 3; ++i) {
+        double ignored = 0.0;
+        if (parseNumber(texts[i], ignored) != NumberError::None)
+            return ValueSetError::MalformedNumber;
+        if (!parseDecimal(texts[i], bounds[i])) return ValueSetError::TooManyDigits;
+    }
+    // One common power of ten, the smallest the non-zero bounds use.
+    int exponent = 0;
+    bool any = false;
+    for (const Decimal& bound : bounds) {
+        if (bound.significand == 0) continue;
+        exponent = any ? std::min(exponent, bound.exponent) : bound.exponent;
+        any = true;
+    }
+    Int128 start = 0, stop = 0, step = 0;
+    if (!rescale(bounds[0], exponent, start) || !rescale(bounds[1], exponent, stop) ||
+        !rescale(bounds[2], exponent, step))
+        return ValueSetError::TooManyDigits;
+    if (step == 0) return ValueSetError::ZeroStep;
+    const Int128 span = stop - start;
+    if (span != 0 && (span < 0) != (step < 0)) return ValueSetError::WrongSignStep;
+    // Both have the same sign, so the quotient truncated is the quotient floored.
+    const Int128 lastIndex = span / step;
+    if (lastIndex >= static_cast<Int128>(kMaxCombinations)) return ValueSetError::TooManyValues;
+    range.start = start;
+    range.step = step;
+    range.exponent = exponent;
+    range.count = static_cast<std::uint64_t>(lastIndex) + 1;
+    range.first = toDouble({start, exponent});
     return ValueSetError::None;
 }
 
 }  // namespace
+
+double toDouble(const Decimal& decimal) {
+    if (decimal.significand == 0) return 0.0;
+    // Both operands exact, so the one rounding of the product or quotient is the
+    // rounding of the decimal itself.
+    if (absolute(decimal.significand) <= kMaxExactInteger && decimal.exponent >= -kMaxExactPower &&
+        decimal.exponent <= kMaxExactPower) {
+        const auto significand = static_cast<double>(decimal.significand);
+        return decimal.exponent >= 0 ? significand * kExactPowersOfTen[decimal.exponent]
+                                     : significand / kExactPowersOfTen[-decimal.exponent];
+    }
+    char text[64];
+    char* end = text + sizeof text;
+    char* at = end;
+    const auto exponentText = std::to_chars(text, text + 16, decimal.exponent);
+    const std::size_t exponentLength = static_cast<std::size_t>(exponentText.ptr - text);
+    at -= exponentLength;
+    std::copy(text, exponentText.ptr, at);
+    *--at = 'e';
+    for (Int128 rest = absolute(decimal.significand); rest != 0; rest /= 10)
+        *--at = static_cast<char>('0' + static_cast<int>(rest % 10));
+    if (decimal.significand < 0) *--at = '-';
+    double value = 0.0;
+    const auto result = std::from_chars(at, end, value);
+    if (result.ec == std::errc::result_out_of_range)
+        return std::copysign(decimal.exponent > 0 ? HUGE_VAL : 0.0,
+                             static_cast<double>(decimal.significand));
+    return value;
+}
 
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -66,11 +139,68 @@ NumberError parseNumber(std::string_view text, double& value) {
     return NumberError::None;
 }
 
+bool parseDecimal(std::string_view text, Decimal& value) {
+    double ignored = 0.0;
+    if (parseNumber(text, ignored) != NumberError::None) return false;
+    // parseNumber has accepted the text: [+-] digits [. digits] [e [+-] digits].
+    text = trimBlanks(text);
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    Int128 significand = 0;
+    int digits = 0;
+    long exponent = 0;
+    bool afterPoint = false;
+    int trailingZeros = 0;  // zeros not yet added to the significand
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (afterPoint) --exponent;
+        if (c == '0') {
+            if (digits > 0) ++trailingZeros;
+            continue;
+        }
+        if (digits + trailingZeros + 1 > kMaxRangeDigits) return false;
+        for (; trailingZeros > 0; --trailingZeros, ++digits) significand *= 10;
+        significand = significand * 10 + (c - '0');
+        ++digits;
+    }
+    exponent += trailingZeros;
+    if (i < text.size()) {
+        long written = 0;
+        bool exponentNegative = false;
+        std::size_t j = i + 1;
+        if (text[j] == '+' || text[j] == '-') exponentNegative = text[j++] == '-';
+        // Bounded: a longer exponent makes the number zero or infinite, which
+        // parseNumber has already decided about.
+        for (; j < text.size(); ++j) written = std::min(written * 10 + (text[j] - '0'), 100000L);
+        exponent += exponentNegative ? -written : written;
+    }
+    if (significand == 0) {
+        value = {0, 0};
+        return true;
+    }
+    value = {negative ? -significand : significand, static_cast<int>(exponent)};
+    return true;
+}
+
 double valueAt(const ValueRange& range, std::uint64_t index) {
-    const double value = range.start + static_cast<double>(index) * range.step;
-    // The count admits a last value up to 1e-9 steps past stop; that value is stop.
-    if (range.step > 0.0 ? value > range.stop : value < range.stop) return range.stop;
-    return value;
+    if (index == 0) return range.first;
+    return toDouble({range.start + static_cast<Int128>(index) * range.step, range.exponent});
+}
+
+bool hasZeroValue(const ValueRange& range) {
+    if (range.count == 1) return range.first == 0.0;
+    // start + k * step = 0 for a whole k in [0, count).
+    if (range.start % range.step != 0) return false;
+    const Int128 k = -range.start / range.step;
+    return k >= 0 && k < static_cast<Int128>(range.count);
 }
 
 ValueSetParse parseValueSet(std::string_view text) {
@@ -87,7 +217,8 @@ ValueSetParse parseValueSet(std::string_view text) {
         result.error = item.empty() ? ValueSetError::EmptyItem : parseRange(item, range);
         if (result.error == ValueSetError::None) {
             result.values.count += range.count;
-            if (result.values.count > kMaxCombinations) result.error = ValueSetError::TooManyValues;
+            if (result.values.count > kMaxCombinations)
+                result.error = ValueSetError::TooManyValues;
         }
         if (result.error != ValueSetError::None) {
             result.item = item;

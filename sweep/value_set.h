@@ -1,27 +1,44 @@
 #pragma once
 
+// The numbers a user types: one decimal number, a comma list of numbers, and ranges
+// start:stop:step. A range means its decimal grid: value k is the double nearest to the
+// decimal start + k * step, worked out in exact integer arithmetic, so 0.1:0.9:0.1 gives
+// the doubles of 0.1, 0.2 ... 0.9 as if each had been typed, and its stop is a value
+// whenever it lies on the grid. Other front ends (rolldamp-fit's --amplitudes and
+// --fit-range) read their values with these functions.
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-// The values one sweep option stands for. An option's text is a comma list of items;
-// each item is a number or an inclusive range start:stop:step. A single number is kept
-// as a range of one value, so the sweep walks every item the same way and never holds
-// the expanded values in memory.
+// Signed 128-bit integers: exact room for every grid point of a range whose bounds have
+// up to kMaxRangeDigits significant digits.
+__extension__ typedef __int128 Int128;
 
 // The most values one option, or all options together, may stand for.
 inline constexpr std::uint64_t kMaxCombinations = 100'000'000;
 
-// An inclusive range: value i is start + i * step, computed afresh for every i so that
-// no rounding error accumulates. The count is floor((stop - start) / step + 1e-9) + 1:
-// when the step does not divide the span, the last value is the last one short of
-// stop; when it reaches stop within rounding, that last value is stop exactly, never
-// a hair beyond it (0.5:0.85:0.05 ends on 0.85, not on 0.8500000000000001).
+// The most significant digits a range's start, stop and step may need together once
+// written over one common power of ten (0.001:1000:0.001 needs 7).
+inline constexpr int kMaxRangeDigits = 30;
+
+// significand * 10^exponent, exactly.
+struct Decimal {
+    Int128 significand = 0;
+    int exponent = 0;
+};
+
+// The double nearest to the decimal (ties to even), as std::from_chars would read it.
+double toDouble(const Decimal& decimal);
+
+// An inclusive range on a decimal grid: value k is (start + k * step) * 10^exponent. A
+// single number is a range of one value whose first value is the double as typed.
 struct ValueRange {
-    double start = 0.0;
-    double stop = 0.0;
-    double step = 0.0;
+    double first = 0.0;
+    Int128 start = 0;
+    Int128 step = 0;
+    int exponent = 0;
     std::uint64_t count = 0;
 };
 
@@ -31,6 +48,10 @@ struct ValueSet {
 };
 
 double valueAt(const ValueRange& range, std::uint64_t index);
+// The value of the range's last index.
+inline double lastValue(const ValueRange& range) { return valueAt(range, range.count - 1); }
+// True when one of the range's values is exactly zero.
+bool hasZeroValue(const ValueRange& range);
 
 // The text without the blanks and tabs around it.
 std::string_view trimBlanks(std::string_view text);
@@ -46,15 +67,20 @@ enum class NumberError {
 // accepted. Only finite values pass.
 NumberError parseNumber(std::string_view text, double& value);
 
+// Reads one decimal number as parseNumber does, exactly. False for what parseNumber
+// refuses and for a number with more than kMaxRangeDigits significant digits.
+bool parseDecimal(std::string_view text, Decimal& value);
+
 enum class ValueSetError {
     None,
-    EmptyList,       // the whole text is empty
-    EmptyItem,       // an empty item between commas, or a trailing comma
-    MalformedNumber, // a number or range bound that parseNumber rejects
-    MalformedRange,  // an item with one colon, or more than two
-    ZeroStep,        // a range whose step is zero
-    WrongSignStep,   // a range whose step leads away from its stop
-    TooManyValues,   // more than kMaxCombinations values
+    EmptyList,        // the whole text is empty
+    EmptyItem,        // an empty item between commas, or a trailing comma
+    MalformedNumber,  // a number or range bound that parseNumber rejects
+    MalformedRange,   // an item with one colon, or more than two
+    ZeroStep,         // a range whose step is zero
+    WrongSignStep,    // a range whose step leads away from its stop
+    TooManyValues,    // more than kMaxCombinations values
+    TooManyDigits,    // a range that needs more than kMaxRangeDigits digits
 };
 
 struct ValueSetParse {

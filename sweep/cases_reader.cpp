@@ -1,0 +1,307 @@
+#include "sweep/cases_reader.h"
+
+#include "sweep/value_set.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kMaxQuotedCharacters = 60;
+constexpr std::size_t kReadBytes = 65536;
+
+// The length of the UTF-8 sequence at the start of text, or 0 if it is not one.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    unsigned minimum = 0;
+    unsigned codePoint = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    else return 0;
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    switch (byte) {
+        case '\n': out += "\\n"; return;
+        case '\r': out += "\\r"; return;
+        case '\t': out += "\\t"; return;
+        default:
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+    }
+}
+
+}  // namespace
+
+std::string quoteForMessage(std::string_view text) {
+    std::string quoted = "'";
+    std::size_t characters = 0;
+    while (!text.empty()) {
+        if (characters == kMaxQuotedCharacters) {
+            quoted += "...";
+            break;
+        }
+        const std::size_t length = utf8SequenceLength(text);
+        const auto byte = static_cast<unsigned char>(text[0]);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            appendEscaped(quoted, byte);
+            text.remove_prefix(1);
+        } else {
+            quoted.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+        ++characters;
+    }
+    return quoted + "'";
+}
+
+CasesReader::CasesReader(int fd, std::string fileName, std::span<const CasesColumn> columns)
+    : fd_(fd), fileName_(std::move(fileName)), columns_(columns) {
+    readHeader();
+}
+
+CasesReader::CasesReader(std::string_view text, std::string fileName,
+                         std::span<const CasesColumn> columns)
+    : fileName_(std::move(fileName)), columns_(columns), buffer_(text), atEnd_(true) {
+    readHeader();
+}
+
+std::unique_ptr<CasesReader> CasesReader::open(const std::string& path, std::string_view option,
+                                               std::span<const CasesColumn> columns) {
+    if (path == "-") return std::make_unique<CasesReader>(STDIN_FILENO, "<stdin>", columns);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InputError(std::string(option) + ": cannot read '" + path + "': " + std::strerror(errno));
+    try {
+        auto reader = std::make_unique<CasesReader>(fd, path, columns);
+        reader->ownsDescriptor_ = true;
+        return reader;
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+}
+
+CasesReader::~CasesReader() {
+    if (ownsDescriptor_) close(fd_);
+}
+
+void CasesReader::lineError(std::string_view what) const {
+    throw InputError(fileName_ + ':' + std::to_string(std::max<std::size_t>(line_, 1)) + ": " +
+                     std::string(what));
+}
+
+void CasesReader::rowError(std::size_t column, std::string_view what) const {
+    lineError("column " + std::string(columns_[column].name) + ": " + std::string(what));
+}
+
+bool CasesReader::fill() {
+    if (atEnd_) return false;
+    buffer_.erase(0, start_);
+    start_ = 0;
+    const std::size_t kept = buffer_.size();
+    buffer_.resize(kept + kReadBytes);
+    ssize_t n = 0;
+    do n = read(fd_, buffer_.data() + kept, kReadBytes);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        buffer_.resize(kept);
+        throw InputError(fileName_ + ": cannot read: " + std::strerror(error));
+    }
+    buffer_.resize(kept + static_cast<std::size_t>(n));
+    if (n == 0) atEnd_ = true;
+    return n > 0;
+}
+
+bool CasesReader::readLine(std::string_view& line) {
+    std::size_t searched = start_;
+    while (true) {
+        const std::size_t end = buffer_.find_first_of("\r\n", searched);
+        if (end != std::string::npos) {
+            // A CR at the end of what has been read may be the first half of CR LF.
+            if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !atEnd_) {
+                const std::size_t offset = end - start_;
+                fill();
+                searched = start_ + offset;
+                continue;
+            }
+            ++line_;
+            if (end - start_ > kMaxLineBytes) lineError("line longer than 65536 bytes");
+            line = std::string_view(buffer_).substr(start_, end - start_);
+            start_ = end + 1;
+            if (buffer_[end] == '\r' && start_ < buffer_.size() && buffer_[start_] == '\n') ++start_;
+            return true;
+        }
+        if (buffer_.size() - start_ > kMaxLineBytes) {
+            ++line_;
+            lineError("line longer than 65536 bytes");
+        }
+        const std::size_t offset = buffer_.size() - start_;
+        if (!fill()) {
+            if (start_ == buffer_.size()) return false;
+            ++line_;
+            line = std::string_view(buffer_).substr(start_);
+            start_ = buffer_.size();
+            return true;
+        }
+        searched = start_ + offset;
+    }
+}
+
+// Splits a line into fields_, a quoted field without its quotes. Returns what is wrong
+// with the line, or nothing.
+static const char* splitInto(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t at = 0;
+    while (true) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        std::size_t next = 0;
+        if (at < line.size() && line[at] == '"') {
+            std::size_t close = at + 1;
+            while (true) {
+                close = line.find('"', close);
+                if (close == std::string_view::npos) return "a quote that is not closed on this line";
+                if (close + 1 < line.size() && line[close + 1] == '"') {
+                    close += 2;
+                    continue;
+                }
+                break;
+            }
+            fields.push_back(line.substr(at + 1, close - at - 1));
+            next = close + 1;
+            while (next < line.size() && (line[next] == ' ' || line[next] == '\t')) ++next;
+            if (next < line.size() && line[next] != ',') return "text after a closing quote";
+        } else {
+            next = std::min(line.find(',', at), line.size());
+            fields.push_back(trimBlanks(line.substr(at, next - at)));
+        }
+        if (next >= line.size()) return nullptr;
+        at = next + 1;
+    }
+}
+
+void CasesReader::splitFields(std::string_view line) {
+    if (const char* problem = splitInto(line, fields_)) lineError(problem);
+}
+
+void CasesReader::readHeader() {
+    if (std::string_view(buffer_).starts_with(kUtf8ByteOrderMark) ||
+        (!atEnd_ && fill() && std::string_view(buffer_).starts_with(kUtf8ByteOrderMark)))
+        start_ += kUtf8ByteOrderMark.size();
+    auto columnOf = [&](std::string_view name) {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].name == name) return i;
+        return kAbsent;
+    };
+    std::string_view line;
+    while (true) {
+        if (!readLine(line)) lineError("no header line naming the columns");
+        std::string_view content = trimBlanks(line);
+        if (content.empty()) continue;
+        if (content.front() == '#') {
+            // A comment, unless it names the columns as numpy's savetxt writes them.
+            content = trimBlanks(content.substr(1));
+            if (splitInto(content, fields_) || columnOf(fields_.front()) == kAbsent) continue;
+        }
+        splitFields(content);
+        break;
+    }
+    if (fields_.size() == 1 && fields_.front().find(';') != std::string_view::npos)
+        lineError(
+            "the fields are separated by semicolons; export the file as CSV with commas "
+            "between fields and a point as decimal separator");
+    fieldCount_ = fields_.size();
+    namedFields_ = fieldCount_;
+    while (namedFields_ > 1 && fields_[namedFields_ - 1].empty()) --namedFields_;
+    const std::size_t first = namedFields_ > 1 && fields_.front().empty() ? 1 : 0;  // an index
+    positions_.assign(columns_.size(), kAbsent);
+    for (std::size_t f = first; f < namedFields_; ++f) {
+        const std::size_t column = columnOf(fields_[f]);
+        if (fields_[f].empty()) lineError("field " + std::to_string(f + 1) + " of the header has no name");
+        if (column == kAbsent) {
+            std::string known;
+            for (const CasesColumn& c : columns_) known += (known.empty() ? "" : ",") + std::string(c.name);
+            lineError("unknown column " + quoteForMessage(fields_[f]) + " (the columns are " + known + ")");
+        }
+        if (positions_[column] != kAbsent)
+            lineError("column " + std::string(fields_[f]) + " given twice");
+        positions_[column] = f;
+    }
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].required && positions_[i] == kAbsent)
+            lineError("no column " + std::string(columns_[i].name));
+        if (columns_[i].group.empty() || positions_[i] == kAbsent) continue;
+        for (std::size_t j = 0; j < columns_.size(); ++j)
+            if (columns_[j].group == columns_[i].group && positions_[j] == kAbsent)
+                lineError("column " + std::string(columns_[i].name) + " without column " +
+                          std::string(columns_[j].name) + ": give both or neither");
+    }
+    values_.assign(columns_.size(), 0.0);
+    filled_.assign(columns_.size(), 0);
+}
+
+bool CasesReader::next() {
+    std::string_view line;
+    while (readLine(line)) {
+        const std::string_view content = trimBlanks(line);
+        if (content.empty() || content.front() == '#') continue;
+        splitFields(content);
+        // A row of empty fields is how spreadsheets write a blank line.
+        if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view f) { return f.empty(); }))
+            continue;
+        if (fields_.size() != fieldCount_ && fields_.size() != namedFields_)
+            lineError(std::to_string(fields_.size()) + " fields where the header has " +
+                      std::to_string(fieldCount_));
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            values_[i] = 0.0;
+            filled_[i] = 0;
+            if (positions_[i] == kAbsent) continue;
+            const std::string_view field = fields_[positions_[i]];
+            if (field.empty()) {
+                if (columns_[i].required) rowError(i, "empty field");
+                continue;
+            }
+            switch (parseNumber(field, values_[i])) {
+                case NumberError::None: break;
+                case NumberError::NotFinite:
+                    rowError(i, quoteForMessage(field) + " is not a finite number");
+                default:
+                    if (field.find(',') != std::string_view::npos)
+                        rowError(i, quoteForMessage(field) +
+                                        " has a decimal comma; export the file with a point as "
+                                        "decimal separator");
+                    rowError(i, quoteForMessage(field) + " is not a decimal number");
+            }
+            filled_[i] = 1;
+        }
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].group.empty() || positions_[i] == kAbsent || filled_[i]) continue;
+            for (std::size_t j = 0; j < columns_.size(); ++j)
+                if (columns_[j].group == columns_[i].group && filled_[j])
+                    rowError(i, std::string("empty while ") + std::string(columns_[j].name) +
+                                    " is filled; fill both or neither");
+        }
+        return true;
+    }
+    return false;
+}
