@@ -6,6 +6,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+
+namespace {
+// The columns computed for each row, zeta last (only with a metacentric height).
+constexpr std::array<std::string_view, 11> kResultColumns{
+    "breadth", "draft", "omega", "omegaHat", "BFHAT", "BWHAT",
+    "BEHAT",   "BBKHAT", "B44HAT", "B44",    "zeta"};
+}  // namespace
 
 double criticalDampingRatio(const rolldamp::Derived& derived,
                             const rolldamp::DampingComponents& damping, double metacentricHeight) {
@@ -18,7 +26,7 @@ std::string csvHeader(const DimensionalSettings& settings) {
         header += column.name;
         header += ',';
     }
-    header += "breadth,draft,omega,omegaHat,BFHAT,BWHAT,BEHAT,BBKHAT,B44HAT,B44,";
+    for (std::size_t r = 0; r + 1 < kResultColumns.size(); ++r) (header += kResultColumns[r]) += ',';
     if (settings.metacentricHeight) header += "zeta,";
     header += "warnings\n";
     return header;
@@ -49,20 +57,32 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
         else at = number(at, column, p.*input.field);
         ++column;
     }
-    for (double value : {derived.breadth, derived.draft, derived.omega, derived.omegaHat, damping.BFHAT, damping.BWHAT,
-                         damping.BEHAT, damping.BBKHAT, damping.B44HAT,
-                         rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings_.waterDensity)})
-        at = number(at, column++, value);
-    if (settings_.metacentricHeight)
-        at = number(at, column, criticalDampingRatio(derived, damping, *settings_.metacentricHeight));
+    const double results[] = {
+        derived.breadth, derived.draft,  derived.omega,  derived.omegaHat, damping.BFHAT,
+        damping.BWHAT,   damping.BEHAT,  damping.BBKHAT, damping.B44HAT,
+        rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings_.waterDensity),
+        settings_.metacentricHeight
+            ? criticalDampingRatio(derived, damping, *settings_.metacentricHeight)
+            : 0.0};
+    const std::size_t resultCount = settings_.metacentricHeight ? kResultColumns.size()
+                                                                : kResultColumns.size() - 1;
+    for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);
 
     const unsigned outside = rolldamp::outOfRangeMask(p, derived);
     const char* separator = "";
-    for (std::size_t i = 0; i < rolldamp::kValidityRanges.size(); ++i) {
-        if (!(outside & (1u << i))) continue;
+    auto appendText = [&](std::string_view text) {
         for (const char* c = separator; *c; ++c) *at++ = *c;
-        for (const char c : rolldamp::kValidityRanges[i].name) *at++ = c;
+        for (const char c : text) *at++ = c;
         separator = ";";
+    };
+    for (std::size_t i = 0; i < rolldamp::kValidityRanges.size(); ++i)
+        if (outside & (1u << i)) appendText(rolldamp::kValidityRanges[i].name);
+    // So that an empty warnings field always means a finite row inside every range.
+    for (std::size_t r = 0; r < resultCount; ++r) {
+        if (std::isfinite(results[r])) continue;
+        appendText(kResultColumns[r]);
+        for (const char c : std::string_view(std::isnan(results[r]) ? "=nan" : results[r] > 0 ? "=inf" : "=-inf"))
+            *at++ = c;
     }
     *at++ = '\n';
     out_.commitBytes(at);
