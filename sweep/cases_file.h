@@ -5,12 +5,12 @@
 // bk-breadth) in any order. A ship has bilge keels when both bilge keel fields are
 // filled and none when both are empty or the columns are absent.
 
+#include <array>
+#include <string>
+
 #include "rolldamp/damping.h"
 #include "sweep/cases_reader.h"
 #include "sweep/input_columns.h"
-
-#include <array>
-#include <string>
 
 // The columns of the particulars, in the order of kInputColumns: another front end
 // reads its own columns after these (CasesColumn i is kInputColumns[i] for i < 10).

@@ -1,13 +1,13 @@
 #include "sweep/cases_reader.h"
 
-#include "sweep/value_set.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "sweep/value_set.h"
 
 namespace {
 
@@ -22,10 +22,14 @@ std::size_t utf8SequenceLength(std::string_view text) {
     unsigned minimum = 0;
     unsigned codePoint = 0;
     if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, minimum = 0x80, codePoint = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, minimum = 0x800, codePoint = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, minimum = 0x10000, codePoint = lead & 0x07;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    else
+        return 0;
     if (text.size() < length) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -40,9 +44,15 @@ std::size_t utf8SequenceLength(std::string_view text) {
 void appendEscaped(std::string& out, unsigned char byte) {
     constexpr char kHex[] = "0123456789ABCDEF";
     switch (byte) {
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
         default:
             out += "\\x";
             out += kHex[byte >> 4];
@@ -90,7 +100,8 @@ std::unique_ptr<CasesReader> CasesReader::open(const std::string& path, std::str
     if (path == "-") return std::make_unique<CasesReader>(STDIN_FILENO, "<stdin>", columns);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw InputError(std::string(option) + ": cannot read '" + path + "': " + std::strerror(errno));
+        throw InputError(std::string(option) + ": cannot read '" + path +
+                         "': " + std::strerror(errno));
     try {
         auto reader = std::make_unique<CasesReader>(fd, path, columns);
         reader->ownsDescriptor_ = true;
@@ -149,7 +160,8 @@ bool CasesReader::readLine(std::string_view& line) {
             if (end - start_ > kMaxLineBytes) lineError("line longer than 65536 bytes");
             line = std::string_view(buffer_).substr(start_, end - start_);
             start_ = end + 1;
-            if (buffer_[end] == '\r' && start_ < buffer_.size() && buffer_[start_] == '\n') ++start_;
+            if (buffer_[end] == '\r' && start_ < buffer_.size() && buffer_[start_] == '\n')
+                ++start_;
             return true;
         }
         if (buffer_.size() - start_ > kMaxLineBytes) {
@@ -180,7 +192,8 @@ static const char* splitInto(std::string_view line, std::vector<std::string_view
             std::size_t close = at + 1;
             while (true) {
                 close = line.find('"', close);
-                if (close == std::string_view::npos) return "a quote that is not closed on this line";
+                if (close == std::string_view::npos)
+                    return "a quote that is not closed on this line";
                 if (close + 1 < line.size() && line[close + 1] == '"') {
                     close += 2;
                     continue;
@@ -237,11 +250,14 @@ void CasesReader::readHeader() {
     positions_.assign(columns_.size(), kAbsent);
     for (std::size_t f = first; f < namedFields_; ++f) {
         const std::size_t column = columnOf(fields_[f]);
-        if (fields_[f].empty()) lineError("field " + std::to_string(f + 1) + " of the header has no name");
+        if (fields_[f].empty())
+            lineError("field " + std::to_string(f + 1) + " of the header has no name");
         if (column == kAbsent) {
             std::string known;
-            for (const CasesColumn& c : columns_) known += (known.empty() ? "" : ",") + std::string(c.name);
-            lineError("unknown column " + quoteForMessage(fields_[f]) + " (the columns are " + known + ")");
+            for (const CasesColumn& c : columns_)
+                known += (known.empty() ? "" : ",") + std::string(c.name);
+            lineError("unknown column " + quoteForMessage(fields_[f]) + " (the columns are " +
+                      known + ")");
         }
         if (positions_[column] != kAbsent)
             lineError("column " + std::string(fields_[f]) + " given twice");
@@ -267,7 +283,8 @@ bool CasesReader::next() {
         if (content.empty() || content.front() == '#') continue;
         splitFields(content);
         // A row of empty fields is how spreadsheets write a blank line.
-        if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view f) { return f.empty(); }))
+        if (std::all_of(fields_.begin(), fields_.end(),
+                        [](std::string_view f) { return f.empty(); }))
             continue;
         if (fields_.size() != fieldCount_ && fields_.size() != namedFields_)
             lineError(std::to_string(fields_.size()) + " fields where the header has " +
@@ -282,7 +299,8 @@ bool CasesReader::next() {
                 continue;
             }
             switch (parseNumber(field, values_[i])) {
-                case NumberError::None: break;
+                case NumberError::None:
+                    break;
                 case NumberError::NotFinite:
                     rowError(i, quoteForMessage(field) + " is not a finite number");
                 default:

@@ -11,14 +11,14 @@
 // column named and at most 60 characters of the offending text quoted, control and
 // non-UTF-8 bytes escaped.
 
-#include "sweep/input_error.h"
-
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sweep/input_error.h"
 
 // A column the reader knows.
 struct CasesColumn {
@@ -61,7 +61,7 @@ public:
     bool hasColumn(std::size_t i) const { return positions_[i] != kAbsent; }
     bool isFilled(std::size_t i) const { return filled_[i]; }
     double value(std::size_t i) const { return values_[i]; }  // 0 when not filled
-    std::size_t line() const { return line_; }  // 1-based line of the current row
+    std::size_t line() const { return line_; }                // 1-based line of the current row
 
     // Throws InputError "<file>:<line>: column <name>: <what>" for the current row.
     [[noreturn]] void rowError(std::size_t column, std::string_view what) const;
@@ -78,12 +78,12 @@ private:
     bool ownsDescriptor_ = false;
     std::string fileName_;
     std::span<const CasesColumn> columns_;
-    std::string buffer_;   // bytes read and not yet consumed, from start_
+    std::string buffer_;  // bytes read and not yet consumed, from start_
     std::size_t start_ = 0;
     bool atEnd_ = false;
     std::size_t line_ = 0;
-    std::size_t fieldCount_ = 0;     // fields in the header
-    std::size_t namedFields_ = 0;    // without the trailing unnamed ones
+    std::size_t fieldCount_ = 0;          // fields in the header
+    std::size_t namedFields_ = 0;         // without the trailing unnamed ones
     std::vector<std::size_t> positions_;  // field of each column, kAbsent when absent
     std::vector<std::string_view> fields_;
     std::vector<double> values_;

@@ -1,18 +1,18 @@
 #include "sweep/csv_rows.h"
 
-#include "sweep/input_columns.h"
-
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "sweep/input_columns.h"
+
 namespace {
 // The columns computed for each row, zeta last (only with a metacentric height).
-constexpr std::array<std::string_view, 11> kResultColumns{
-    "breadth", "draft", "omega", "omegaHat", "BFHAT", "BWHAT",
-    "BEHAT",   "BBKHAT", "B44HAT", "B44",    "zeta"};
+constexpr std::array<std::string_view, 11> kResultColumns{"breadth", "draft", "omega", "omegaHat",
+                                                          "BFHAT",   "BWHAT", "BEHAT", "BBKHAT",
+                                                          "B44HAT",  "B44",   "zeta"};
 }  // namespace
 
 double criticalDampingRatio(const rolldamp::Derived& derived,
@@ -26,7 +26,8 @@ std::string csvHeader(const DimensionalSettings& settings) {
         header += column.name;
         header += ',';
     }
-    for (std::size_t r = 0; r + 1 < kResultColumns.size(); ++r) (header += kResultColumns[r]) += ',';
+    for (std::size_t r = 0; r + 1 < kResultColumns.size(); ++r)
+        (header += kResultColumns[r]) += ',';
     if (settings.metacentricHeight) header += "zeta,";
     header += "warnings\n";
     return header;
@@ -53,19 +54,28 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
     const bool withBilgeKeel = p.hasBilgeKeels;
     std::size_t column = 0;
     for (const InputColumn& input : kInputColumns) {
-        if (column >= kFirstBilgeKeelColumn && !withBilgeKeel) *at++ = ',';
-        else at = number(at, column, p.*input.field);
+        if (column >= kFirstBilgeKeelColumn && !withBilgeKeel)
+            *at++ = ',';
+        else
+            at = number(at, column, p.*input.field);
         ++column;
     }
     const double results[] = {
-        derived.breadth, derived.draft,  derived.omega,  derived.omegaHat, damping.BFHAT,
-        damping.BWHAT,   damping.BEHAT,  damping.BBKHAT, damping.B44HAT,
+        derived.breadth,
+        derived.draft,
+        derived.omega,
+        derived.omegaHat,
+        damping.BFHAT,
+        damping.BWHAT,
+        damping.BEHAT,
+        damping.BBKHAT,
+        damping.B44HAT,
         rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings_.waterDensity),
         settings_.metacentricHeight
             ? criticalDampingRatio(derived, damping, *settings_.metacentricHeight)
             : 0.0};
-    const std::size_t resultCount = settings_.metacentricHeight ? kResultColumns.size()
-                                                                : kResultColumns.size() - 1;
+    const std::size_t resultCount =
+        settings_.metacentricHeight ? kResultColumns.size() : kResultColumns.size() - 1;
     for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);
 
     const unsigned outside = rolldamp::outOfRangeMask(p, derived);
@@ -81,7 +91,9 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
     for (std::size_t r = 0; r < resultCount; ++r) {
         if (std::isfinite(results[r])) continue;
         appendText(kResultColumns[r]);
-        for (const char c : std::string_view(std::isnan(results[r]) ? "=nan" : results[r] > 0 ? "=inf" : "=-inf"))
+        for (const char c : std::string_view(std::isnan(results[r]) ? "=nan"
+                                             : results[r] > 0       ? "=inf"
+                                                                    : "=-inf"))
             *at++ = c;
     }
     *at++ = '\n';

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "rolldamp/damping.h"
-#include "sweep/output_file.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "rolldamp/damping.h"
+#include "sweep/output_file.h"
 
 // The sweep's CSV: one header row, then one row per case with the entered particulars,
 // the derived values, the five coefficients, the dimensional damping, optionally the
@@ -16,7 +16,7 @@
 
 struct DimensionalSettings {
     double waterDensity = rolldamp::kSeaWaterDensity;  // rho [kg/m^3]
-    std::optional<double> metacentricHeight;  // GM [m]; adds the zeta column when set
+    std::optional<double> metacentricHeight;           // GM [m]; adds the zeta column when set
 };
 
 // zeta = B44HAT * omegaHat * B / GM: the fraction of critical damping when the natural

@@ -1,14 +1,14 @@
 // rolldamp-sweep: the roll damping of a hull over ranges of particulars or for a batch
 // of ships, as CSV (and optionally a chart).
 
-#include "sweep/output_file.h"
-#include "sweep/sweep_options.h"
-#include "sweep/sweep_run.h"
-
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
+
+#include "sweep/output_file.h"
+#include "sweep/sweep_options.h"
+#include "sweep/sweep_run.h"
 
 namespace {
 // Every failure of the run ends here, as one line on standard error.

@@ -1,5 +1,9 @@
 #include "sweep/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -7,10 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,10 +22,9 @@ char cleanupPaths[kCleanupSlots][kMaxPathBytes];
 volatile std::sig_atomic_t cleanupUsed[kCleanupSlots];
 
 // Every signal whose default action ends the process.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
-                                  SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE,
-                                  SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF,
-                                  SIGIO,   SIGSYS};
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
 
 extern "C" void removeTemporariesAndDie(int signalNumber) {
     for (int i = 0; i < kCleanupSlots; ++i)
@@ -173,7 +172,8 @@ OutputTarget resolveOutput(const std::string& path) {
 }
 
 bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
-    if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+    if (a.exists || b.exists)
+        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
     return absoluteName(a.path) == absoluteName(b.path);
 }
 

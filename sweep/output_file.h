@@ -15,13 +15,13 @@
 // Text is gathered in one large buffer and handed to the system in big chunks. Failures
 // to create, write or rename throw OutputError naming the file.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <sys/types.h>
 
 // An output that could not be written: the tools end with status 1.
 class OutputError : public std::runtime_error {
@@ -33,10 +33,10 @@ public:
 struct OutputTarget {
     enum class Kind { Descriptor, Replace, InPlace };
     Kind kind = Kind::Descriptor;
-    int descriptor = 1;     // for Descriptor
-    std::string path;       // the file written: symbolic links resolved
-    bool exists = false;    // the path names an existing file (for Replace and InPlace)
-    dev_t device = 0;       // with exists (and for Descriptor): the file's identity
+    int descriptor = 1;   // for Descriptor
+    std::string path;     // the file written: symbolic links resolved
+    bool exists = false;  // the path names an existing file (for Replace and InPlace)
+    dev_t device = 0;     // with exists (and for Descriptor): the file's identity
     ino_t inode = 0;
 };
 

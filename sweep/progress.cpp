@@ -1,8 +1,8 @@
 #include "sweep/progress.h"
 
-#include <cstdio>
-
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 constexpr auto kQuietStart = std::chrono::seconds(1);
@@ -10,7 +10,8 @@ constexpr auto kRefresh = std::chrono::milliseconds(250);
 }  // namespace
 
 ProgressReport::ProgressReport(std::uint64_t totalRows)
-    : total_(totalRows), enabled_(isatty(STDERR_FILENO) == 1),
+    : total_(totalRows),
+      enabled_(isatty(STDERR_FILENO) == 1),
       start_(std::chrono::steady_clock::now()) {}
 
 ProgressReport::~ProgressReport() {

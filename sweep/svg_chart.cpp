@@ -74,8 +74,8 @@ double scale(double value, const Axis& axis, double from, double to) {
     return from + (value - axis.low) / (axis.high - axis.low) * (to - from);
 }
 
-void appendText(std::string& svg, double x, double y, std::string_view anchor, std::string_view text,
-                std::string_view extra = {}) {
+void appendText(std::string& svg, double x, double y, std::string_view anchor,
+                std::string_view text, std::string_view extra = {}) {
     svg += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"";
     svg += anchor;
     svg += '"';
@@ -130,12 +130,23 @@ std::string escapeXml(std::string_view text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&apos;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&apos;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -145,7 +156,10 @@ double niceTickStep(double low, double high, int wanted) {
     const double rough = (high - low) / wanted;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     const double fraction = rough / power;
-    const double mantissa = fraction < 1.5 ? 1.0 : fraction < 3.5 ? 2.0 : fraction < 7.5 ? 5.0 : 10.0;
+    const double mantissa = fraction < 1.5   ? 1.0
+                            : fraction < 3.5 ? 2.0
+                            : fraction < 7.5 ? 5.0
+                                             : 10.0;
     return mantissa * power;
 }
 
@@ -213,21 +227,23 @@ std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& 
         for (const ChartPoint& point : points)
             svg += px(point.x) + ',' + py(stackTops(point.damping)[band]) + ' ';
         for (auto point = points.rbegin(); point != points.rend(); ++point)
-            svg += px(point->x) + ',' + py(band == 0 ? 0.0 : stackTops(point->damping)[band - 1]) + ' ';
+            svg += px(point->x) + ',' + py(band == 0 ? 0.0 : stackTops(point->damping)[band - 1]) +
+                   ' ';
         svg += "\"/>\n";
     }
     if (!points.empty()) {
         svg += "<polyline fill=\"none\" stroke=\"";
         svg += kTotalColour;
         svg += "\" stroke-width=\"2.5\" points=\"";
-        for (const ChartPoint& point : points) svg += px(point.x) + ',' + py(point.damping.B44HAT) + ' ';
+        for (const ChartPoint& point : points)
+            svg += px(point.x) + ',' + py(point.damping.B44HAT) + ' ';
         svg += "\"/>\n";
         // Markers show where the values lie as long as they do not crowd the line.
         constexpr std::size_t kMaxMarkers = 60;
         for (std::size_t i = 0; i < points.size() && points.size() <= kMaxMarkers; ++i) {
             const ChartPoint& point = points[i];
             svg += "<circle cx=\"" + px(point.x) + "\" cy=\"" + py(point.damping.B44HAT) +
-                       "\" r=\"3\" fill=\"" + kTotalColour + "\"/>\n";
+                   "\" r=\"3\" fill=\"" + kTotalColour + "\"/>\n";
         }
     }
 
@@ -237,8 +253,8 @@ std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& 
     appendText(svg, (kPlotLeft + kPlotRight) / 2, kPlotBottom + 45, "middle", text.xLabel,
                "font-size=\"14\"");
     appendText(svg, 0, 0, "middle", "roll damping coefficient (non-dimensional)",
-               "font-size=\"14\" transform=\"translate(24 " +
-                   number((kPlotTop + kPlotBottom) / 2) + ") rotate(-90)\"");
+               "font-size=\"14\" transform=\"translate(24 " + number((kPlotTop + kPlotBottom) / 2) +
+                   ") rotate(-90)\"");
     appendLegend(svg);
     if (points.size() < givenPoints) {
         appendText(svg, kPlotLeft, kHeight - 10, "start",

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "rolldamp/damping.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rolldamp/damping.h"
 
 // A chart of the damping against one varying quantity: the four components stacked as
 // filled bands (friction at the bottom, then wave, eddy and bilge keel) and the total

@@ -1,16 +1,15 @@
 #include "sweep/sweep_options.h"
 
-#include "sweep/cases_file.h"
-#include "sweep/output_file.h"
-#include "sweep/input_columns.h"
-#include "sweep/value_set.h"
+#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <string>
 
-#include <sys/stat.h>
+#include "sweep/cases_file.h"
+#include "sweep/input_columns.h"
+#include "sweep/output_file.h"
+#include "sweep/value_set.h"
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
@@ -75,21 +74,27 @@ ValueSet readValues(const std::string& option, const std::string& text) {
     const ValueSetParse parse = parseValueSet(text);
     const std::string item(parse.item);
     switch (parse.error) {
-        case ValueSetError::None: return parse.values;
-        case ValueSetError::EmptyList: throw UsageError(option + ": empty list of values");
-        case ValueSetError::EmptyItem: throw UsageError(option + ": empty item in the list '" + text + "'");
+        case ValueSetError::None:
+            return parse.values;
+        case ValueSetError::EmptyList:
+            throw UsageError(option + ": empty list of values");
+        case ValueSetError::EmptyItem:
+            throw UsageError(option + ": empty item in the list '" + text + "'");
         case ValueSetError::MalformedNumber:
             throw UsageError(option + ": '" + item + "' is not a finite decimal number or range");
         case ValueSetError::MalformedRange:
             throw UsageError(option + ": '" + item + "' is not a range start:stop:step");
-        case ValueSetError::ZeroStep: throw UsageError(option + ": the range '" + item + "' has a zero step");
+        case ValueSetError::ZeroStep:
+            throw UsageError(option + ": the range '" + item + "' has a zero step");
         case ValueSetError::WrongSignStep:
-            throw UsageError(option + ": the step of the range '" + item + "' leads away from its stop");
+            throw UsageError(option + ": the step of the range '" + item +
+                             "' leads away from its stop");
         case ValueSetError::TooManyDigits:
             throw UsageError(option + ": the range '" + item + "' needs more than " +
                              std::to_string(kMaxRangeDigits) + " digits to be written exactly");
         case ValueSetError::TooManyValues:
-            throw UsageError(option + ": more than " + std::to_string(kMaxCombinations) + " values");
+            throw UsageError(option + ": more than " + std::to_string(kMaxCombinations) +
+                             " values");
     }
     throw UsageError(option + ": invalid values");
 }
@@ -120,13 +125,15 @@ void checkPhysical(const SweepRequest& request) {
     reference.bBKOverB = 0.025;
     for (std::size_t c = 0; c < kInputColumns.size(); ++c) {
         for (const ValueRange& range : request.values[c].items) {
-            for (double value : {range.first, lastValue(range), hasZeroValue(range) ? 0.0 : range.first}) {
+            for (double value :
+                 {range.first, lastValue(range), hasZeroValue(range) ? 0.0 : range.first}) {
                 rolldamp::Particulars probe = reference;
                 probe.*kInputColumns[c].field = c == kRollColumn ? std::fabs(value) : value;
                 if (const auto refused = rolldamp::findNonPhysical(probe))
                     throw UsageError(std::string("--") + kInputColumns[c].name + ": " +
-                                     shortestText(value) + " refused: " + std::string(refused->name) +
-                                     ' ' + std::string(refused->reason));
+                                     shortestText(value) +
+                                     " refused: " + std::string(refused->name) + ' ' +
+                                     std::string(refused->reason));
             }
         }
     }
@@ -150,7 +157,8 @@ void checkOutputs(const SweepRequest& request) {
         if (path.empty()) continue;
         const OutputTarget output = resolveOutput(path);
         if (output.kind != OutputTarget::Kind::Replace && isSameFile(output, input))
-            throw UsageError("'" + path + "' is the cases file, which would be overwritten while it is read");
+            throw UsageError("'" + path +
+                             "' is the cases file, which would be overwritten while it is read");
     }
 }
 
@@ -161,14 +169,17 @@ void checkChartRequest(const SweepRequest& request) {
     const std::vector<std::size_t> varying = varyingColumns(request);
     if (varying.size() != 1) {
         std::string names;
-        for (std::size_t c : varying) names += std::string(names.empty() ? "" : ", ") + "--" + kInputColumns[c].name;
-        throw UsageError("--svg: a chart needs exactly one particular with more than one value, here " +
-                         std::to_string(varying.size()) + (names.empty() ? "" : " (" + names + ")"));
+        for (std::size_t c : varying)
+            names += std::string(names.empty() ? "" : ", ") + "--" + kInputColumns[c].name;
+        throw UsageError(
+            "--svg: a chart needs exactly one particular with more than one value, here " +
+            std::to_string(varying.size()) + (names.empty() ? "" : " (" + names + ")"));
     }
     const std::uint64_t points = request.values[varying[0]].count;
     if (points > kMaxChartPoints)
-        throw UsageError("--svg: a chart takes at most " + std::to_string(kMaxChartPoints) + " values, --" +
-                         kInputColumns[varying[0]].name + " has " + std::to_string(points));
+        throw UsageError("--svg: a chart takes at most " + std::to_string(kMaxChartPoints) +
+                         " values, --" + kInputColumns[varying[0]].name + " has " +
+                         std::to_string(points));
 }
 
 }  // namespace
@@ -191,17 +202,16 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     std::string casesPath, rhoText, gravityText, gmText;
     SweepRequest request;
     CLI::Option* casesOption =
-        app.add_option("--cases", casesPath,
-                       "read the ships from a CSV file (- for stdin)")
+        app.add_option("--cases", casesPath, "read the ships from a CSV file (- for stdin)")
             ->type_name("FILE");
-    app.add_option("-o,--output", request.outputPath,
-                   "write the CSV to FILE, not to stdout")
+    app.add_option("-o,--output", request.outputPath, "write the CSV to FILE, not to stdout")
         ->type_name("FILE");
     app.add_option("--svg", request.chartPath,
                    "also chart the damping against the varying particular")
         ->type_name("FILE");
     CLI::Option* rhoOption =
-        app.add_option("--rho", rhoText, "water density [kg/m^3] for B44 (1025)")->type_name("NUMBER");
+        app.add_option("--rho", rhoText, "water density [kg/m^3] for B44 (1025)")
+            ->type_name("NUMBER");
     // Hidden: g is the method's own, for omegaHat and B44 alike. Changing it for B44 alone
     // would give a dimensional damping that disagrees with the coefficients it came from.
     CLI::Option* gravityOption = app.add_option("--gravity", gravityText)->group("");
@@ -221,26 +231,32 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
 
     if (rhoOption->count()) request.dimensional.waterDensity = readPositiveNumber("--rho", rhoText);
     if (gravityOption->count())
-        throw UsageError("--gravity is not an option: omegaHat and B44 both use the method's g = 9.81 m/s^2");
-    if (gmOption->count()) request.dimensional.metacentricHeight = readPositiveNumber("--gm", gmText);
+        throw UsageError(
+            "--gravity is not an option: omegaHat and B44 both use the method's g = 9.81 m/s^2");
+    if (gmOption->count())
+        request.dimensional.metacentricHeight = readPositiveNumber("--gm", gmText);
 
     if (casesOption->count()) {
         for (std::size_t c = 0; c < kInputColumns.size(); ++c)
             if (valueOptions[c]->count())
-                throw UsageError(std::string("--cases cannot be combined with --") + kInputColumns[c].name);
+                throw UsageError(std::string("--cases cannot be combined with --") +
+                                 kInputColumns[c].name);
         request.cases = CasesReader::open(casesPath, "--cases", kParticularColumns);
     } else {
         for (std::size_t c = 0; c < kFirstBilgeKeelColumn; ++c)
             if (!valueOptions[c]->count())
-                throw UsageError(std::string("--") + kInputColumns[c].name + " is required (or give --cases FILE)");
+                throw UsageError(std::string("--") + kInputColumns[c].name +
+                                 " is required (or give --cases FILE)");
         const bool length = valueOptions[kFirstBilgeKeelColumn]->count() > 0;
         const bool breadth = valueOptions[kFirstBilgeKeelColumn + 1]->count() > 0;
         if (length != breadth)
-            throw UsageError(length ? "--bk-length needs --bk-breadth" : "--bk-breadth needs --bk-length");
+            throw UsageError(length ? "--bk-length needs --bk-breadth"
+                                    : "--bk-breadth needs --bk-length");
         request.withBilgeKeel = length;
         for (std::size_t c = 0; c < kInputColumns.size(); ++c)
             if (valueOptions[c]->count())
-                request.values[c] = readValues(std::string("--") + kInputColumns[c].name, joinedList(valueTexts[c]));
+                request.values[c] = readValues(std::string("--") + kInputColumns[c].name,
+                                               joinedList(valueTexts[c]));
         if (rowCount(request) > kMaxCombinations)
             throw UsageError("the sweep has more than " + std::to_string(kMaxCombinations) +
                              " combinations; split it into smaller runs");

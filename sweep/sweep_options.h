@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "sweep/input_error.h"
 #include "sweep/sweep_run.h"
-
-#include <optional>
 
 // A command line the sweep cannot run: an unknown option, a malformed value, a value
 // without physical meaning, an unreadable cases file or one whose header does not fit,

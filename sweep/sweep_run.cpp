@@ -1,15 +1,15 @@
 #include "sweep/sweep_run.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+
 #include "rolldamp/damping.h"
 #include "sweep/cases_file.h"
 #include "sweep/output_file.h"
 #include "sweep/progress.h"
 #include "sweep/svg_chart.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <memory>
 
 namespace {
 
@@ -34,7 +34,8 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
         if (c == kRollColumn) value = std::fabs(value);
         std::string& line = c < kRollColumn ? hull : conditions;
         if (!line.empty()) line += ", ";
-        line += std::string(kInputColumns[c].symbol) + " = " + shortestText(value) + kInputColumns[c].unit;
+        line += std::string(kInputColumns[c].symbol) + " = " + shortestText(value) +
+                kInputColumns[c].unit;
     }
     if (varying == kPeriodColumn) {
         // The axis shows omegaHat; the periods behind it belong in the title.
@@ -117,8 +118,9 @@ void runSweep(SweepRequest& request) {
             const rolldamp::DampingComponents damping = rolldamp::rollDamping(record, derived);
             writer.writeRow(record, derived, damping);
             if (svg) {
-                const double x = chartColumn == kPeriodColumn ? derived.omegaHat
-                                                              : record.*kInputColumns[chartColumn].field;
+                const double x = chartColumn == kPeriodColumn
+                                     ? derived.omegaHat
+                                     : record.*kInputColumns[chartColumn].field;
                 chartPoints.push_back({x, damping});
             }
             progress.rowDone();
@@ -132,7 +134,8 @@ void runSweep(SweepRequest& request) {
             forEachCombination(request, computeRow);
         }
     }
-    if (svg) svg->append(renderDampingChart(std::move(chartPoints), chartText(request, chartColumn)));
+    if (svg)
+        svg->append(renderDampingChart(std::move(chartPoints), chartText(request, chartColumn)));
     // Both files are complete on disk before either takes its place, so that a failure
     // to write one leaves neither.
     if (svg) svg->finish();

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "rolldamp/damping.h"
-
-#include "sweep/cases_reader.h"
-#include "sweep/csv_rows.h"
-#include "sweep/input_columns.h"
-#include "sweep/value_set.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,14 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "rolldamp/damping.h"
+#include "sweep/cases_reader.h"
+#include "sweep/csv_rows.h"
+#include "sweep/input_columns.h"
+#include "sweep/value_set.h"
+
 // One run of rolldamp-sweep, as the command line asked for it: either every combination
 // of the values given for the particulars, or the ships of a cases file.
 struct SweepRequest {
     std::array<ValueSet, kInputColumns.size()> values;  // per column; unused for cases
-    bool withBilgeKeel = false;                          // the sweep's bilge keel columns given
-    std::unique_ptr<CasesReader> cases;  // set for --cases, its header read
-    std::string outputPath;              // empty: standard output
-    std::string chartPath;                               // empty: no chart
+    bool withBilgeKeel = false;                         // the sweep's bilge keel columns given
+    std::unique_ptr<CasesReader> cases;                 // set for --cases, its header read
+    std::string outputPath;                             // empty: standard output
+    std::string chartPath;                              // empty: no chart
     DimensionalSettings dimensional;
 };
 

@@ -45,16 +45,22 @@ ValueSetError parseRange(std::string_view item, ValueRange& range) {
     const std::size_t second = item.find(':', first + 1);
     if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos)
         return ValueSetError::MalformedRange;
-    const std::string_view texts[] = {item.substr(0, first),
-                                      item.substr(first + 1, second - first - 1),
-                                      item.substr(second + 1)};
-    Decimal bounds[3];
-    for (int i = 0; i < 3; ++i) {
-        double ignored = 0.0;
-        if (parseNumber(texts[i], ignored) != NumberError::None)
+    const std::string_view texts[] = {
+        item.substr(0, first), item.substr(first + 1, second - first - 1), item.substr(second + 1)};
+    double approximate[3];
+    for (int i = 0; i < 3; ++i)
+        if (parseNumber(texts[i], approximate[i]) != NumberError::None)
             return ValueSetError::MalformedNumber;
+    if (approximate[2] == 0.0) return ValueSetError::ZeroStep;
+    // Too many values is the more useful message for a range that also needs too many
+    // digits (-1e308:1e308:1); the exact count below decides the others.
+    if (!((approximate[1] - approximate[0]) / approximate[2] < 2.0 * kMaxCombinations))
+        return (approximate[1] - approximate[0]) / approximate[2] < 0.0
+                   ? ValueSetError::WrongSignStep
+                   : ValueSetError::TooManyValues;
+    Decimal bounds[3];
+    for (int i = 0; i < 3; ++i)
         if (!parseDecimal(texts[i], bounds[i])) return ValueSetError::TooManyDigits;
-    }
     // One common power of ten, the smallest the non-zero bounds use.
     int exponent = 0;
     bool any = false;
@@ -217,8 +223,7 @@ ValueSetParse parseValueSet(std::string_view text) {
         result.error = item.empty() ? ValueSetError::EmptyItem : parseRange(item, range);
         if (result.error == ValueSetError::None) {
             result.values.count += range.count;
-            if (result.values.count > kMaxCombinations)
-                result.error = ValueSetError::TooManyValues;
+            if (result.values.count > kMaxCombinations) result.error = ValueSetError::TooManyValues;
         }
         if (result.error != ValueSetError::None) {
             result.item = item;

@@ -1,19 +1,26 @@
 // End-to-end tests of rolldamp-sweep: the built program is run with prepared command
 // lines and cases files, and its CSV is checked against the damping library itself.
-#include "rolldamp/damping.h"
-#include "tests/support/child_process.h"
-
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <dirent.h>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "rolldamp/damping.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -22,12 +29,14 @@ const std::string kSweep = ROLLDAMP_SWEEP_EXE;
 using Arguments = std::vector<std::string>;
 
 // The method's reference ship without bilge keels.
-const Arguments kReferenceShip = {"--lpp", "100", "--lpp-b", "6", "--b-d", "3", "--cb", "0.7",
-                                  "--cm", "0.95", "--og-d", "-0.3", "--roll", "10", "--period", "10"};
+const Arguments kReferenceShip = {"--lpp",  "100", "--lpp-b",  "6",    "--b-d",  "3",
+                                  "--cb",   "0.7", "--cm",     "0.95", "--og-d", "-0.3",
+                                  "--roll", "10",  "--period", "10"};
 const Arguments kBilgeKeels = {"--bk-length", "0.25", "--bk-breadth", "0.025"};
 
 // The reference ship with some values replaced and some options added.
-Arguments referenceWith(const std::map<std::string, std::string>& replaced, const Arguments& added = {}) {
+Arguments referenceWith(const std::map<std::string, std::string>& replaced,
+                        const Arguments& added = {}) {
     Arguments arguments = kReferenceShip;
     for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
         const auto found = replaced.find(arguments[i]);
@@ -60,7 +69,9 @@ struct Csv {
         ADD_FAILURE() << "no column " << name;
         return 0;
     }
-    const std::string& text(std::size_t row, const std::string& name) const { return rows.at(row).at(column(name)); }
+    const std::string& text(std::size_t row, const std::string& name) const {
+        return rows.at(row).at(column(name));
+    }
     double number(std::size_t row, const std::string& name) const {
         const std::string& field = text(row, name);
         double value = 0.0;
@@ -90,7 +101,8 @@ Csv parseCsv(const std::string& text) {
         EXPECT_NE(end, std::string::npos) << "last line without a line end";
         if (end == std::string::npos) break;
         std::vector<std::string> fields = splitCommas(text.substr(start, end - start));
-        if (csv.header.empty()) csv.header = std::move(fields);
+        if (csv.header.empty())
+            csv.header = std::move(fields);
         else {
             EXPECT_EQ(fields.size(), csv.header.size()) << "row " << csv.rows.size();
             csv.rows.push_back(std::move(fields));
@@ -102,9 +114,11 @@ Csv parseCsv(const std::string& text) {
 
 // Same double, NaN included; prints both on failure.
 void expectSameDouble(double actual, double expected, const std::string& what) {
-    if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual)) << what << ": " << actual << ", expected NaN";
-    else EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
-             << what << ": " << actual << ", expected " << expected;
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(actual)) << what << ": " << actual << ", expected NaN";
+    else
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+            << what << ": " << actual << ", expected " << expected;
 }
 
 // Rebuilds the record of a row from its input columns, runs the library on it and
@@ -129,12 +143,13 @@ void expectRowMatchesLibrary(const Csv& csv, std::size_t row) {
     const rolldamp::Derived derived = rolldamp::deriveParticulars(ship);
     const rolldamp::DampingComponents damping = rolldamp::rollDamping(ship, derived);
     const std::pair<const char*, double> expected[] = {
-        {"breadth", derived.breadth}, {"draft", derived.draft},    {"omega", derived.omega},
-        {"omegaHat", derived.omegaHat}, {"BFHAT", damping.BFHAT},  {"BWHAT", damping.BWHAT},
-        {"BEHAT", damping.BEHAT},  {"BBKHAT", damping.BBKHAT},     {"B44HAT", damping.B44HAT},
+        {"breadth", derived.breadth},   {"draft", derived.draft},   {"omega", derived.omega},
+        {"omegaHat", derived.omegaHat}, {"BFHAT", damping.BFHAT},   {"BWHAT", damping.BWHAT},
+        {"BEHAT", damping.BEHAT},       {"BBKHAT", damping.BBKHAT}, {"B44HAT", damping.B44HAT},
     };
     for (const auto& [name, value] : expected)
-        expectSameDouble(csv.number(row, name), value, std::string(name) + " of row " + std::to_string(row));
+        expectSameDouble(csv.number(row, name), value,
+                         std::string(name) + " of row " + std::to_string(row));
 }
 
 std::vector<std::string> directoryEntries(const std::string& path) {
@@ -150,16 +165,16 @@ std::vector<std::string> directoryEntries(const std::string& path) {
 }
 
 TEST(SweepRows, EveryCombinationEqualsTheLibraryInNestingOrder) {
-    // A negative Lpp/B makes omegaHat NaN, a roll of 0 makes BFHAT NaN, -10 is used as
-    // 10, and a period of 4 lies outside the range of omegaHat: all rows still appear.
-    const ProgramOutcome outcome =
-        runSweep(referenceWith({{"--lpp-b", "6,-6"}, {"--roll", "-10,0,45"}, {"--period", "4,10"}}, kBilgeKeels));
+    // -10 is used as 10, and a period of 4 lies outside the range of omegaHat: all rows
+    // still appear.
+    const ProgramOutcome outcome = runSweep(referenceWith(
+        {{"--lpp-b", "6,7"}, {"--roll", "-10,5,45"}, {"--period", "4,10"}}, kBilgeKeels));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     const Csv csv = parseCsv(outcome.out);
     ASSERT_EQ(csv.rows.size(), 12u);
-    const double lppOverB[] = {6, 6, 6, 6, 6, 6, -6, -6, -6, -6, -6, -6};
-    const double roll[] = {10, 10, 0, 0, 45, 45, 10, 10, 0, 0, 45, 45};
+    const double lppOverB[] = {6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7};
+    const double roll[] = {10, 10, 5, 5, 45, 45, 10, 10, 5, 5, 45, 45};
     const double period[] = {4, 10, 4, 10, 4, 10, 4, 10, 4, 10, 4, 10};
     for (std::size_t row = 0; row < csv.rows.size(); ++row) {
         EXPECT_EQ(csv.number(row, "lpp-b"), lppOverB[row]) << "row " << row;
@@ -169,21 +184,68 @@ TEST(SweepRows, EveryCombinationEqualsTheLibraryInNestingOrder) {
     }
     EXPECT_EQ(csv.text(0, "warnings"), "omegaHat");
     EXPECT_EQ(csv.text(1, "warnings"), "");
-    EXPECT_EQ(csv.text(7, "warnings"), "omegaHat");  // NaN
 }
 
 TEST(SweepRows, RangeEndsOnItsStopAndListsMix) {
-    const ProgramOutcome outcome = runSweep(referenceWith({{"--cb", "0.5:0.85:0.05"}, {"--roll", "0:6:4,10"}}));
+    const ProgramOutcome outcome =
+        runSweep(referenceWith({{"--cb", "0.5:0.85:0.05"}, {"--roll", "2:6:4,10"}}));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     const Csv csv = parseCsv(outcome.out);
     ASSERT_EQ(csv.rows.size(), 24u);
-    EXPECT_EQ(csv.text(23, "cb"), "0.85");          // not 0.8500000000000001
-    EXPECT_EQ(csv.text(23, "warnings"), "");        // so not outside the range
-    EXPECT_EQ(csv.text(1, "roll"), "4");            // 0:6:4 stops short of 6
+    EXPECT_EQ(csv.text(23, "cb"), "0.85");    // not 0.8500000000000001
+    EXPECT_EQ(csv.text(23, "warnings"), "");  // so not outside the range
+    EXPECT_EQ(csv.text(1, "roll"), "6");      // the stop, on the grid
     EXPECT_EQ(csv.text(2, "roll"), "10");
-    EXPECT_EQ(csv.text(0, "bk-length"), "");        // no bilge keel options: none
+    EXPECT_EQ(csv.text(0, "bk-length"), "");  // no bilge keel options: none
     EXPECT_EQ(csv.number(0, "BBKHAT"), 0.0);
     for (std::size_t row = 0; row < csv.rows.size(); ++row) expectRowMatchesLibrary(csv, row);
+}
+
+struct DecimalRangeCase {
+    const char* option;
+    const char* values;
+    std::vector<std::string> expected;  // the column as printed, row by row
+};
+
+// A range writes its values as they would be typed.
+const DecimalRangeCase kDecimalRangeCases[] = {
+    {"--roll", "0.1:0.9:0.1", {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}},
+    {"--og-d", "-0.3:0.1:0.1", {"-0.3", "-0.2", "-0.1", "0", "0.1"}},
+    {"--cm",
+     "0.9:0.99:0.01",
+     {"0.9", "0.91", "0.92", "0.93", "0.94", "0.95", "0.96", "0.97", "0.98", "0.99"}},
+    {"--cb", "0.5:0.86:0.05", {"0.5", "0.55", "0.6", "0.65", "0.7", "0.75", "0.8", "0.85"}},
+};
+
+TEST(SweepRows, RangesAreDecimal) {
+    for (const DecimalRangeCase& c : kDecimalRangeCases) {
+        const ProgramOutcome outcome = runSweep(referenceWith({{c.option, c.values}}));
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        const Csv csv = parseCsv(outcome.out);
+        std::vector<std::string> column;
+        for (std::size_t row = 0; row < csv.rows.size(); ++row) {
+            column.push_back(csv.text(row, std::string(c.option).substr(2)));
+            EXPECT_EQ(csv.text(row, "warnings"), "")
+                << c.option << ' ' << c.values << " row " << row;
+        }
+        EXPECT_EQ(column, c.expected) << c.option << ' ' << c.values;
+    }
+    // Cm 0.94 of a range is the very row of Cm 0.94 typed.
+    const std::string typed = runSweep(referenceWith({{"--cm", "0.94"}})).out;
+    const std::string ranged = runSweep(referenceWith({{"--cm", "0.93:0.95:0.01"}})).out;
+    const std::string typedRow = typed.substr(typed.find('\n') + 1);
+    EXPECT_NE(ranged.find(typedRow), std::string::npos) << ranged;
+}
+
+// An empty warnings field means a finite row inside every range: a result that
+// overflows is named. Lpp = 1e300 m gives a volume of about 1e900 m^3, beyond a double.
+TEST(SweepRows, NonFiniteResultIsNamed) {
+    const ProgramOutcome outcome = runSweep(referenceWith({{"--lpp", "1e300"}}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const Csv csv = parseCsv(outcome.out);
+    ASSERT_EQ(csv.rows.size(), 1u);
+    EXPECT_FALSE(std::isfinite(csv.number(0, "B44")));
+    EXPECT_NE(csv.text(0, "warnings").find("B44="), std::string::npos) << csv.text(0, "warnings");
 }
 
 constexpr const char* kCasesFile =
@@ -258,22 +320,69 @@ const ErrorCase kErrorCases[] = {
      "the sweep has more than 100000000 combinations; split it into smaller runs"},
     {{"--lpp", "100", "--lpp-b", "6", "--b-d", "3", "--cb", "0.7", "--og-d", "-0.3", "--roll", "10",
       "--period", "10"},
-     "", "--cm is required (or give --cases FILE)"},
+     "",
+     "--cm is required (or give --cases FILE)"},
     {referenceWith({}, {"--bk-breadth", "0.02"}), "", "--bk-breadth needs --bk-length"},
     {referenceWith({}, {"--gm", "0"}), "", "--gm: must be greater than zero, not 0"},
     {referenceWith({}, {"--rho", "heavy"}), "", "--rho: 'heavy' is not a finite decimal number"},
     {referenceWith({}, {"--cases", "-"}), "", "--cases cannot be combined with --lpp"},
-    {{"--cases", "missing.csv"}, "", "--cases: cannot read 'missing.csv': No such file or directory"},
-    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,10,10\n",
-     "<stdin>:3: 'x' in column cb is not a finite decimal number"},
-    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n\n100,6,3,0.7,0.95\n",
+    {{"--cases", "missing.csv"},
+     "",
+     "--cases: cannot read 'missing.csv': No such file or directory"},
+    {{"--cases", "-"},
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,10,"
+     "10\n",
+     "<stdin>:3: column cb: 'x' is not a decimal number"},
+    {{"--cases", "-"},
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n\n100,6,3,0.7,0.95\n",
      "<stdin>:3: 5 fields where the header has 8"},
-    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll\n", "<stdin>:1: no column 'period'"},
-    {{"--cases", "-"}, "lpp,beam\n", "<stdin>:1: unknown column 'beam'"},
+    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll\n", "<stdin>:1: no column period"},
+    {{"--cases", "-"},
+     "lpp,beam\n",
+     "<stdin>:1: unknown column 'beam' (the columns are lpp,lpp-b,b-d,cb,cm,og-d,roll,period,"
+     "bk-length,bk-breadth)"},
     {{"--cases", "-"}, "", "<stdin>:1: no header line naming the columns"},
+    // A bad row after good ones: the rows already computed are not kept.
+    {{"--cases", "-"},
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,0.7,0.95,-0.3,0,"
+     "10\n",
+     "<stdin>:3: column roll: 0 refused: roll must be a finite number greater than 0: the friction "
+     "term is undefined at zero amplitude"},
+    // Particulars without physical meaning, refused before anything is computed.
+    {referenceWith({{"--roll", "0:30:5"}}), "",
+     "--roll: 0 refused: roll must be a finite number greater than 0: the friction term is "
+     "undefined at zero amplitude"},
+    {referenceWith({{"--roll", "-10:10:5"}}), "",
+     "--roll: 0 refused: roll must be a finite number greater than 0: the friction term is "
+     "undefined at zero amplitude"},
+    {referenceWith({{"--lpp", "0"}}), "",
+     "--lpp: 0 refused: lpp must be a finite number greater than 0"},
+    {referenceWith({{"--lpp-b", "6,-6"}}), "",
+     "--lpp-b: -6 refused: lpp-b must be a finite number greater than 0"},
+    {referenceWith({{"--b-d", "-1:3:1"}}), "",
+     "--b-d: -1 refused: b-d must be a finite number greater than 0"},
+    {referenceWith({{"--cb", "0"}}), "",
+     "--cb: 0 refused: cb must be a finite number greater than 0"},
+    {referenceWith({{"--cm", "0.99:-0.01:-0.25"}}), "",
+     "--cm: -0.01 refused: cm must be a finite number greater than 0"},
+    {referenceWith({{"--period", "-10"}}), "",
+     "--period: -10 refused: period must be a finite number greater than 0"},
+    {referenceWith({}, {"--bk-length", "0", "--bk-breadth", "0.025"}), "",
+     "--bk-length: 0 refused: bk-length must be a finite number greater than 0"},
+    {referenceWith({}, {"--bk-length", "0.25", "--bk-breadth", "-0.01"}), "",
+     "--bk-breadth: -0.01 refused: bk-breadth must be a finite number greater than 0"},
+    {referenceWith({{"--lpp", "1e-30:1e10:1e9"}}), "",
+     "--lpp: the range '1e-30:1e10:1e9' needs more than 30 digits to be written exactly"},
+    // Two outputs at one file.
+    {referenceWith({{"--roll", "5,10"}}, {"--svg", "out.csv"}), "",
+     "--output and --svg name the same file 'out.csv'"},
+    {referenceWith({{"--roll", "5,10"}}, {"--svg", "./out.csv"}), "",
+     "--output and --svg name the same file './out.csv'"},
     {referenceWith({{"--roll", "5,10"}, {"--period", "8,10"}}, {"--svg", "chart.svg"}), "",
-     "--svg: a chart needs exactly one particular with more than one value, here 2 (--roll, --period)"},
-    {{"--cases", "-", "--svg", "chart.svg"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n",
+     "--svg: a chart needs exactly one particular with more than one value, here 2 (--roll, "
+     "--period)"},
+    {{"--cases", "-", "--svg", "chart.svg"},
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n",
      "--svg: a chart needs a sweep over options, not --cases"},
     {referenceWith({{"--roll", "0:20000:1"}}, {"--svg", "chart.svg"}), "",
      "--svg: a chart takes at most 10000 values, --roll has 20001"},
@@ -305,7 +414,8 @@ TEST(SweepOutput, NamedFileIsReplacedWhole) {
     TempDir dir;
     writeFileBytes(dir.file("out.csv"), "earlier results\n");
     const ProgramOutcome toStdout = runSweep(referenceWith({{"--roll", "5:30:5"}}));
-    const ProgramOutcome toFile = runSweep(referenceWith({{"--roll", "5:30:5"}}, {"-o", "out.csv"}), {}, dir.path());
+    const ProgramOutcome toFile =
+        runSweep(referenceWith({{"--roll", "5:30:5"}}, {"-o", "out.csv"}), {}, dir.path());
     ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(readFileBytes(dir.file("out.csv")), toStdout.out);
@@ -320,6 +430,234 @@ TEST(SweepOutput, UnwritableDirectoryIsAFailureNotAFile) {
               "No such file or directory");
 }
 
+// The CSV of the reference ship, as the sweep writes it to standard output.
+std::string referenceCsv() { return runSweep(kReferenceShip).out; }
+
+ProgramOutcome sweepInto(const TempDir& dir, const std::string& output) {
+    return runSweep(referenceWith({}, {"--output", output}), {}, dir.path());
+}
+
+TEST(SweepOutput, SymbolicLinkLeadsToItsTarget) {
+    TempDir dir;
+    writeFileBytes(dir.file("target.csv"), "earlier results\n");
+    ASSERT_EQ(symlink("target.csv", dir.file("link.csv").c_str()), 0);
+    ASSERT_EQ(symlink("missing.csv", dir.file("dangling.csv").c_str()), 0);
+    for (const char* link : {"link.csv", "dangling.csv"}) {
+        const ProgramOutcome outcome = sweepInto(dir, link);
+        ASSERT_EQ(outcome.exitStatus, 0) << link << ": " << outcome.err;
+        struct stat status {};
+        ASSERT_EQ(lstat(dir.file(link).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode)) << link << " is no longer a link";
+    }
+    EXPECT_EQ(readFileBytes(dir.file("target.csv")), referenceCsv());
+    EXPECT_EQ(readFileBytes(dir.file("missing.csv")), referenceCsv());
+    std::vector<std::string> entries = directoryEntries(dir.path());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"dangling.csv", "link.csv", "missing.csv", "target.csv"}));
+}
+
+TEST(SweepOutput, ReplacedFileKeepsItsModeAndANewOneGetsTheUmasks) {
+    TempDir dir;
+    writeFileBytes(dir.file("private.csv"), "earlier results\n");
+    chmod(dir.file("private.csv").c_str(), 0600);
+    ASSERT_EQ(sweepInto(dir, "private.csv").exitStatus, 0);
+    ASSERT_EQ(sweepInto(dir, "new.csv").exitStatus, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(dir.file("private.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(stat(dir.file("new.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(readFileBytes(dir.file("private.csv")), referenceCsv());
+}
+
+TEST(SweepOutput, HardLinkedFileIsWrittenInPlace) {
+    TempDir dir;
+    writeFileBytes(dir.file("out.csv"),
+                   "earlier results, a longer text than the new one will be... " +
+                       std::string(4000, 'x') + "\n");
+    ASSERT_EQ(link(dir.file("out.csv").c_str(), dir.file("other-name.csv").c_str()), 0);
+    ASSERT_EQ(sweepInto(dir, "out.csv").exitStatus, 0);
+    EXPECT_EQ(readFileBytes(dir.file("out.csv")), referenceCsv());
+    EXPECT_EQ(readFileBytes(dir.file("other-name.csv")), referenceCsv());
+}
+
+TEST(SweepOutput, DashAndDevStdoutAreStandardOutput) {
+    for (const char* path : {"-", "/dev/stdout", "/dev/fd/1"}) {
+        TempDir dir;
+        const ProgramOutcome outcome = sweepInto(dir, path);
+        ASSERT_EQ(outcome.exitStatus, 0) << path << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, referenceCsv()) << path;
+        EXPECT_TRUE(directoryEntries(dir.path()).empty()) << path;
+    }
+    struct stat status {};
+    ASSERT_EQ(lstat("/dev/stdout", &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "/dev/stdout was replaced";
+}
+
+TEST(SweepOutput, LongestFileNameFits) {
+    TempDir dir;
+    const std::string name = std::string(251, 'r') + ".csv";  // 255 bytes, the usual limit
+    const ProgramOutcome outcome = sweepInto(dir, name);
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(readFileBytes(dir.file(name)), referenceCsv());
+}
+
+TEST(SweepOutput, OutputMayBeTheCasesFileItReplaces) {
+    TempDir dir;
+    writeFileBytes(dir.file("ships.csv"),
+                   "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n");
+    const ProgramOutcome replaced =
+        runSweep({"--cases", "ships.csv", "-o", "ships.csv"}, {}, dir.path());
+    ASSERT_EQ(replaced.exitStatus, 0) << replaced.err;
+    EXPECT_EQ(readFileBytes(dir.file("ships.csv")), referenceCsv());
+
+    // Written in place, the cases file would be read as it is overwritten.
+    writeFileBytes(dir.file("ships.csv"),
+                   "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n");
+    ASSERT_EQ(link(dir.file("ships.csv").c_str(), dir.file("out.csv").c_str()), 0);
+    const ProgramOutcome refused =
+        runSweep({"--cases", "out.csv", "-o", "ships.csv"}, {}, dir.path());
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.err,
+              "rolldamp-sweep: 'ships.csv' is the cases file, which would be overwritten while it "
+              "is read\n");
+    EXPECT_EQ(parseCsv(readFileBytes(dir.file("ships.csv"))).header.size(), 8u);
+}
+
+// The user may not write the file: refused, as the dialogue refuses it. Run as a user
+// without privileges, from a copy of the program that user may run.
+TEST(SweepOutput, ReadOnlyFileIsRefusedAndKept) {
+    TempDir dir;
+    const std::string program = dir.file("rolldamp-sweep");
+    std::filesystem::copy_file(kSweep, program);
+    chmod(program.c_str(), 0755);
+    chmod(dir.path().c_str(), 0777);
+    writeFileBytes(dir.file("out.csv"), "earlier results\n");
+    chmod(dir.file("out.csv").c_str(), 0444);
+    std::vector<std::string> argv{program};
+    const Arguments arguments = referenceWith({}, {"--output", "out.csv"});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.workDir = dir.path();
+    options.unprivileged = true;
+    ChildProcess child(argv, options);
+    const ProgramOutcome outcome = child.finish();
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.err, "rolldamp-sweep: cannot write 'out.csv': Permission denied\n");
+    EXPECT_EQ(readFileBytes(dir.file("out.csv")), "earlier results\n");
+    std::vector<std::string> entries = directoryEntries(dir.path());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"out.csv", "rolldamp-sweep"}));
+    chmod(dir.path().c_str(), 0755);
+}
+
+constexpr const char* kCasesHeader = "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n";
+constexpr const char* kCasesRow = "100,6,3,0.7,0.95,-0.3,10,10\n";
+
+// Waits until the run has created its temporary file in dir.
+bool temporaryFileAppears(const TempDir& dir) {
+    for (int i = 0; i < 1000; ++i) {
+        for (const std::string& name : directoryEntries(dir.path()))
+            if (name.starts_with(".rolldamp-")) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+class SweepSignalTest : public testing::TestWithParam<int> {};
+
+// The cases file is read from a pipe kept open, so the signal comes while the output is
+// being written under its temporary name.
+TEST_P(SweepSignalTest, EndsTheRunAndRemovesTheTemporaryFile) {
+    const int signalNumber = GetParam();
+    TempDir dir;
+    ProgramOptions options;
+    options.workDir = dir.path();
+    ChildProcess child({kSweep, "--cases", "-", "--output", "out.csv"}, options);
+    child.writeInput(std::string(kCasesHeader) + kCasesRow);
+    ASSERT_TRUE(temporaryFileAppears(dir));
+    child.sendSignal(signalNumber);
+    const ProgramOutcome outcome = child.finish();
+    EXPECT_EQ(outcome.termSignal, signalNumber) << outcome.err;
+    EXPECT_TRUE(directoryEntries(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SweepSignalTest,
+                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGXFSZ, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return std::string(sigabbrev_np(param.param));
+                         });
+
+// Under nohup a hang-up is ignored, and stays so: the run completes.
+TEST(SweepSignals, IgnoredAtStartStaysIgnored) {
+    TempDir dir;
+    ProgramOptions options;
+    options.workDir = dir.path();
+    ChildProcess child({"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\"", kSweep, "--cases", "-",
+                        "--output", "out.csv"},
+                       options);
+    child.writeInput(std::string(kCasesHeader) + kCasesRow);
+    ASSERT_TRUE(temporaryFileAppears(dir));
+    child.sendSignal(SIGHUP);
+    child.writeInput(kCasesRow);
+    const ProgramOutcome outcome = child.finish();
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(parseCsv(readFileBytes(dir.file("out.csv"))).rows.size(), 2u);
+}
+
+// The reader of the CSV stops early: the run ends quietly by SIGPIPE, and the chart it
+// was writing is neither left under its name nor as a temporary file.
+TEST(SweepSignals, ClosedPipeLeavesNoChart) {
+    TempDir dir;
+    ProgramOptions options;
+    options.workDir = dir.path();
+    const ProgramOutcome outcome =
+        ChildProcess(
+            {"/bin/bash", "-c",     "\"$0\" \"$@\" | head -c 100 >/dev/null; echo ${PIPESTATUS[0]}",
+             kSweep,      "--lpp",  "100",
+             "--lpp-b",   "6",      "--b-d",
+             "3",         "--cb",   "0.7",
+             "--cm",      "0.95",   "--og-d",
+             "-0.3",      "--roll", "1:10000:1",
+             "--period",  "10",     "--svg",
+             "chart.svg"},
+            options)
+            .finish();
+    EXPECT_EQ(outcome.out, "141\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(directoryEntries(dir.path()).empty());
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROLLDAMP_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ROLLDAMP_UNDER_SANITIZER 1
+#endif
+
+// 400,000 ships, 11 MB of text: a reader that kept the file or its ships would need
+// several times the 16 MB allowed.
+TEST(SweepCases, StreamsInFlatMemory) {
+#ifdef ROLLDAMP_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+#endif
+    std::string input = kCasesHeader;
+    for (int i = 0; i < 400000; ++i) input += kCasesRow;
+    ChildProcess child({kSweep, "--cases", "-", "--output", "/dev/null"});
+    child.writeInput(input);
+    const ProgramOutcome outcome = child.finish();
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "peak resident memory in KiB";
+}
+
 struct ChartCase {
     const char* name;
     Arguments arguments;
@@ -328,8 +666,9 @@ struct ChartCase {
 
 const ChartCase kChartCases[] = {
     {"period", referenceWith({{"--period", "6:20:0.5"}}, kBilgeKeels), "Tw = 6 to 20 s"},
-    // Roll 0 gives a NaN total: that point is left out and said so.
-    {"roll", referenceWith({{"--roll", "0:40:2"}}), "not drawn"},
+    {"roll", referenceWith({{"--roll", "2:40:2"}}), "roll amplitude"},
+    // Lpp = 1e300 m gives a NaN friction component: that point is left out and said so.
+    {"lpp", referenceWith({{"--lpp", "100,1e300,150"}}), "not drawn"},
     {"cb", referenceWith({{"--cb", "0.5,0.85,0.6"}}, kBilgeKeels), "block coefficient"},
     {"equal values", referenceWith({{"--og-d", "-0.3,-0.3"}}), "Roll damping against"},
 };
@@ -347,8 +686,8 @@ TEST_P(SweepChartTest, IsWellFormedAndRenders) {
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     const std::string svg = readFileBytes(dir.file("chart.svg"));
     EXPECT_NE(svg.find(c.expectedText), std::string::npos) << svg.substr(0, 2000);
-    EXPECT_EQ(runTool({"/usr/bin/xmllint", "--noout", dir.file("chart.svg")}), 0);
-    ASSERT_EQ(runTool({"/usr/bin/rsvg-convert", "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
+    EXPECT_EQ(runTool({XMLLINT_EXE, "--noout", dir.file("chart.svg")}), 0);
+    ASSERT_EQ(runTool({RSVG_CONVERT_EXE, "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
     EXPECT_EQ(readFileBytes(dir.file("chart.png")).substr(0, 4), "\x89PNG");
 }
 
@@ -363,9 +702,9 @@ INSTANTIATE_TEST_SUITE_P(Sweeps, SweepChartTest, testing::ValuesIn(kChartCases),
 TEST(SweepCommandLine, HelpAndVersionSucceed) {
     const ProgramOutcome help = runSweep({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--lpp", "--lpp-b", "--b-d", "--cb", "--cm", "--og-d", "--roll", "--period",
-                               "--bk-length", "--bk-breadth", "--cases", "--output", "--svg", "--rho",
-                               "--gm", "start:stop:step"})
+    for (const char* option : {"--lpp", "--lpp-b", "--b-d", "--cb", "--cm", "--og-d", "--roll",
+                               "--period", "--bk-length", "--bk-breadth", "--cases", "--output",
+                               "--svg", "--rho", "--gm", "start:stop:step"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const ProgramOutcome version = runSweep({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
