@@ -1,0 +1,72 @@
+// Fuzzes the cases-file reader: arbitrary bytes as a cases file with the sweep's columns
+// and the fitting tool's (a required and an optional column more). Reading either ends
+// (every row read) or stops at an InputError; nothing else may be thrown.
+//
+// A row read must hold a finite number in every filled field and in every required
+// column, and fill all or none of the bilge keel pair; lines only increase. A message is
+// one line that names the input and its line, with no raw control byte and bounded in
+// length whatever the input (offending text is quoted to 60 characters, escaped).
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "sweep/cases_reader.h"
+
+namespace {
+
+constexpr CasesColumn kColumns[] = {
+    {"lpp"},
+    {"lpp-b"},
+    {"b-d"},
+    {"cb"},
+    {"cm"},
+    {"og-d"},
+    {"roll"},
+    {"period"},
+    {"bk-length", false, "bilge keel"},
+    {"bk-breadth", false, "bilge keel"},
+    {"gm"},
+    {"natural-period", false},
+};
+constexpr std::size_t kBilgeKeelLength = 8;
+constexpr std::size_t kBilgeKeelBreadth = 9;
+
+void checkMessage(const std::string& message) {
+    FUZZ_CHECK(message.starts_with("cases.csv:"), "a message names the input");
+    // The longest: a quoted field of 60 characters, each escaped to 4 bytes, and the
+    // list of known columns.
+    FUZZ_CHECK(message.size() < 600, "a message is short");
+    for (const char c : message)
+        FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "no control byte");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try {
+        CasesReader reader(text, "cases.csv", kColumns);
+        std::size_t previousLine = 0;
+        while (reader.next()) {
+            FUZZ_CHECK(reader.line() > previousLine, "lines increase");
+            previousLine = reader.line();
+            for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+                if (kColumns[i].required)
+                    FUZZ_CHECK(reader.isFilled(i), "a required field is filled");
+                if (reader.isFilled(i))
+                    FUZZ_CHECK(std::isfinite(reader.value(i)), "a value is finite");
+                else
+                    FUZZ_CHECK(reader.value(i) == 0.0, "an empty field reads 0");
+            }
+            FUZZ_CHECK(reader.isFilled(kBilgeKeelLength) == reader.isFilled(kBilgeKeelBreadth),
+                       "the bilge keel pair is filled together");
+        }
+    } catch (const InputError& error) {
+        checkMessage(error.what());
+    }
+    return 0;
+}
