@@ -6,3 +6,4 @@ HARDENING_PACKAGES=(clang libclang-rt-14-dev)
 # luit converts between a UTF-8 terminal and the dialogue's Shift_JIS. Bookworm ships it
 # in x11-utils (its own luit package conflicts with that one); it needs the X11 encodings.
 TERMINAL_PACKAGES=(x11-utils xfonts-encodings)
+SWEEP_BENCH_PACKAGES=(time)  # scripts/bench-sweep: /usr/bin/time for peak memory
