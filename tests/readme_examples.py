@@ -62,7 +62,7 @@ def transcript(body):
         command = lines[i][2:]
         while command.endswith("\\") and i + 1 < len(lines):
             i += 1
-            command = command[:-1] + "\n" + lines[i]
+            command = command + "\n" + lines[i]  # bash joins the lines at the backslash
         i += 1
         output = []
         while i < len(lines) and not lines[i].startswith("$ "):
