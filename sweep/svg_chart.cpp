@@ -1,9 +1,13 @@
 #include "sweep/svg_chart.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -30,12 +34,6 @@ constexpr std::array<Series, 4> kComponents{{
 }};
 constexpr const char* kTotalName = "total B44HAT";
 constexpr const char* kTotalColour = "#202020";
-
-std::string number(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return std::string(text, result.ptr);
-}
 
 bool isDrawable(const ChartPoint& point) {
     const rolldamp::DampingComponents& d = point.damping;
@@ -74,16 +72,16 @@ double scale(double value, const Axis& axis, double from, double to) {
     return from + (value - axis.low) / (axis.high - axis.low) * (to - from);
 }
 
+// Coordinates are written with two decimals: a hundredth of a pixel.
+template <typename... Arguments>
+void append(std::string& svg, fmt::format_string<Arguments...> format, Arguments&&... arguments) {
+    fmt::format_to(std::back_inserter(svg), format, std::forward<Arguments>(arguments)...);
+}
+
 void appendText(std::string& svg, double x, double y, std::string_view anchor,
                 std::string_view text, std::string_view extra = {}) {
-    svg += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"";
-    svg += anchor;
-    svg += '"';
-    if (!extra.empty()) {
-        svg += ' ';
-        svg += extra;
-    }
-    svg += '>' + escapeXml(text) + "</text>\n";
+    append(svg, "<text x=\"{:.2f}\" y=\"{:.2f}\" text-anchor=\"{}\"{}{}>{}</text>\n", x, y, anchor,
+           extra.empty() ? "" : " ", extra, escapeXml(text));
 }
 
 void appendTicks(std::string& svg, const Axis& xAxis, const Axis& yAxis) {
@@ -92,16 +90,20 @@ void appendTicks(std::string& svg, const Axis& xAxis, const Axis& yAxis) {
     for (long i = 0; i <= xCount; ++i) {
         const double value = xAxis.low + static_cast<double>(i) * xAxis.step;
         const double x = scale(value, xAxis, kPlotLeft, kPlotRight);
-        svg += "<line x1=\"" + number(x) + "\" y1=\"" + number(kPlotTop) + "\" x2=\"" + number(x) +
-               "\" y2=\"" + number(kPlotBottom + 5) + "\" stroke=\"#dddddd\"/>\n";
+        append(
+            svg,
+            "<line x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"#dddddd\"/>\n",
+            x, kPlotTop, x, kPlotBottom + 5);
         appendText(svg, x, kPlotBottom + 20, "middle", tickLabel(value, xAxis.step));
     }
     const long yCount = std::lround((yAxis.high - yAxis.low) / yAxis.step);
     for (long i = 0; i <= yCount; ++i) {
         const double value = yAxis.low + static_cast<double>(i) * yAxis.step;
         const double y = scale(value, yAxis, kPlotBottom, kPlotTop);
-        svg += "<line x1=\"" + number(kPlotLeft - 5) + "\" y1=\"" + number(y) + "\" x2=\"" +
-               number(kPlotRight) + "\" y2=\"" + number(y) + "\" stroke=\"#dddddd\"/>\n";
+        append(
+            svg,
+            "<line x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"#dddddd\"/>\n",
+            kPlotLeft - 5, y, kPlotRight, y);
         appendText(svg, kPlotLeft - 8, y + 4, "end", tickLabel(value, yAxis.step));
     }
     svg += "</g>\n";
@@ -110,14 +112,15 @@ void appendTicks(std::string& svg, const Axis& xAxis, const Axis& yAxis) {
 void appendLegend(std::string& svg) {
     double y = kPlotTop + 10;
     svg += "<g font-size=\"13\">\n";
-    svg += "<line x1=\"" + number(kLegendLeft) + "\" y1=\"" + number(y) + "\" x2=\"" +
-           number(kLegendLeft + 24) + "\" y2=\"" + number(y) + "\" stroke=\"" + kTotalColour +
-           "\" stroke-width=\"2.5\"/>\n";
+    append(svg,
+           "<line x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\" stroke=\"{}\" "
+           "stroke-width=\"2.5\"/>\n",
+           kLegendLeft, y, kLegendLeft + 24, y, kTotalColour);
     appendText(svg, kLegendLeft + 32, y + 4, "start", kTotalName);
     for (auto series = kComponents.rbegin(); series != kComponents.rend(); ++series) {
         y += 24;
-        svg += "<rect x=\"" + number(kLegendLeft) + "\" y=\"" + number(y - 7) +
-               "\" width=\"24\" height=\"14\" fill=\"" + series->colour + "\"/>\n";
+        append(svg, "<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"24\" height=\"14\" fill=\"{}\"/>\n",
+               kLegendLeft, y - 7, series->colour);
         appendText(svg, kLegendLeft + 32, y + 4, "start", series->name);
     }
     svg += "</g>\n";
@@ -200,15 +203,16 @@ std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& 
     }
     const Axis xAxis = makeAxis(xLow, xHigh);
     const Axis yAxis = makeAxis(yLow, yHigh);
-    auto px = [&](double x) { return number(scale(x, xAxis, kPlotLeft, kPlotRight)); };
-    auto py = [&](double y) { return number(scale(y, yAxis, kPlotBottom, kPlotTop)); };
+    auto px = [&](double x) { return scale(x, xAxis, kPlotLeft, kPlotRight); };
+    auto py = [&](double y) { return scale(y, yAxis, kPlotBottom, kPlotTop); };
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + number(kWidth) +
-           "\" height=\"" + number(kHeight) + "\" viewBox=\"0 0 " + number(kWidth) + ' ' +
-           number(kHeight) + "\" font-family=\"sans-serif\">\n";
-    svg += "<title>" + escapeXml(text.title) + "</title>\n";
+    append(svg,
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"{0:.2f}\" "
+           "height=\"{1:.2f}\" viewBox=\"0 0 {0:.2f} {1:.2f}\" font-family=\"sans-serif\">\n",
+           kWidth, kHeight);
+    append(svg, "<title>{}</title>\n", escapeXml(text.title));
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     appendText(svg, kWidth / 2, 28, "middle", text.title, "font-size=\"18\" font-weight=\"bold\"");
     double subtitleY = 50;
@@ -221,45 +225,43 @@ std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& 
     // Each band runs along the top of its component and back along the top of the one
     // below it, so the bands tile without gaps.
     for (std::size_t band = 0; band < kComponents.size() && points.size() > 1; ++band) {
-        svg += "<polygon fill=\"";
-        svg += kComponents[band].colour;
-        svg += "\" stroke=\"none\" points=\"";
+        append(svg, "<polygon fill=\"{}\" stroke=\"none\" points=\"", kComponents[band].colour);
         for (const ChartPoint& point : points)
-            svg += px(point.x) + ',' + py(stackTops(point.damping)[band]) + ' ';
+            append(svg, "{:.2f},{:.2f} ", px(point.x), py(stackTops(point.damping)[band]));
         for (auto point = points.rbegin(); point != points.rend(); ++point)
-            svg += px(point->x) + ',' + py(band == 0 ? 0.0 : stackTops(point->damping)[band - 1]) +
-                   ' ';
+            append(svg, "{:.2f},{:.2f} ", px(point->x),
+                   py(band == 0 ? 0.0 : stackTops(point->damping)[band - 1]));
         svg += "\"/>\n";
     }
     if (!points.empty()) {
-        svg += "<polyline fill=\"none\" stroke=\"";
-        svg += kTotalColour;
-        svg += "\" stroke-width=\"2.5\" points=\"";
+        append(svg, "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\" points=\"",
+               kTotalColour);
         for (const ChartPoint& point : points)
-            svg += px(point.x) + ',' + py(point.damping.B44HAT) + ' ';
+            append(svg, "{:.2f},{:.2f} ", px(point.x), py(point.damping.B44HAT));
         svg += "\"/>\n";
         // Markers show where the values lie as long as they do not crowd the line.
         constexpr std::size_t kMaxMarkers = 60;
         for (std::size_t i = 0; i < points.size() && points.size() <= kMaxMarkers; ++i) {
             const ChartPoint& point = points[i];
-            svg += "<circle cx=\"" + px(point.x) + "\" cy=\"" + py(point.damping.B44HAT) +
-                   "\" r=\"3\" fill=\"" + kTotalColour + "\"/>\n";
+            append(svg, "<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"3\" fill=\"{}\"/>\n", px(point.x),
+                   py(point.damping.B44HAT), kTotalColour);
         }
     }
 
-    svg += "<rect x=\"" + number(kPlotLeft) + "\" y=\"" + number(kPlotTop) + "\" width=\"" +
-           number(kPlotRight - kPlotLeft) + "\" height=\"" + number(kPlotBottom - kPlotTop) +
-           "\" fill=\"none\" stroke=\"#333333\"/>\n";
+    append(svg,
+           "<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"{:.2f}\" height=\"{:.2f}\" fill=\"none\" "
+           "stroke=\"#333333\"/>\n",
+           kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop);
     appendText(svg, (kPlotLeft + kPlotRight) / 2, kPlotBottom + 45, "middle", text.xLabel,
                "font-size=\"14\"");
     appendText(svg, 0, 0, "middle", "roll damping coefficient (non-dimensional)",
-               "font-size=\"14\" transform=\"translate(24 " + number((kPlotTop + kPlotBottom) / 2) +
-                   ") rotate(-90)\"");
+               fmt::format("font-size=\"14\" transform=\"translate(24 {:.2f}) rotate(-90)\"",
+                           (kPlotTop + kPlotBottom) / 2));
     appendLegend(svg);
     if (points.size() < givenPoints) {
         appendText(svg, kPlotLeft, kHeight - 10, "start",
-                   std::to_string(givenPoints - points.size()) +
-                       " point(s) with an infinite or undefined value are not drawn",
+                   fmt::format("{} point(s) with an infinite or undefined value are not drawn",
+                               givenPoints - points.size()),
                    "font-size=\"12\" fill=\"#aa0000\"");
     }
     svg += "</svg>\n";
