@@ -148,7 +148,10 @@ void checkOutputs(const SweepRequest& request) {
     const std::string csvPath = request.outputPath.empty() ? "-" : request.outputPath;
     const OutputTarget csv = resolveOutput(csvPath);
     if (!request.chartPath.empty() && isSameFile(csv, resolveOutput(request.chartPath)))
-        throw UsageError("--output and --svg name the same file '" + request.chartPath + "'");
+        throw UsageError(request.outputPath.empty()
+                             ? "--svg '" + request.chartPath +
+                                   "' is standard output, where the CSV goes; give --output FILE"
+                             : "--output and --svg name the same file '" + request.chartPath + "'");
     if (!request.cases || request.cases->descriptor() < 0) return;
     struct stat status {};
     if (fstat(request.cases->descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) return;

@@ -497,6 +497,16 @@ TEST(SweepOutput, DashAndDevStdoutAreStandardOutput) {
     EXPECT_TRUE(S_ISLNK(status.st_mode)) << "/dev/stdout was replaced";
 }
 
+TEST(SweepOutput, ChartAndCsvCannotBothGoToStandardOutput) {
+    const ProgramOutcome outcome =
+        runSweep(referenceWith({{"--roll", "5,10"}}, {"--svg", "/dev/stdout"}));
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.err,
+              "rolldamp-sweep: --svg '/dev/stdout' is standard output, where the CSV goes; give "
+              "--output FILE\n");
+    EXPECT_EQ(outcome.out, "");
+}
+
 TEST(SweepOutput, LongestFileNameFits) {
     TempDir dir;
     const std::string name = std::string(251, 'r') + ".csv";  // 255 bytes, the usual limit

@@ -330,11 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Files, CasesErrorTest, testing::ValuesIn(kCasesErrorCas
 // Read from a descriptor in chunks: line ends that straddle two reads count once.
 TEST(CasesFileStream, LineEndsAcrossReads) {
     TempDir dir;
-    // The header line is padded so that its CR is the last byte of the first read and
-    // its LF the first of the next.
-    std::string header = kHeader;
-    header += std::string(65535 - header.size() - 20, ' ');
-    header += std::string(20, ' ');
+    // The header line is padded with blanks so that its CR is the last byte of the first
+    // read (65536 bytes) and its LF the first of the next.
+    const std::string header = kHeader + std::string(65535 - kHeader.size(), ' ');
     const std::string text = header + "\r\n" + kFields + "\r" + kFields + "\n";
     writeFileBytes(dir.file("ships.csv"), text);
     const int fd = open(dir.file("ships.csv").c_str(), O_RDONLY);
