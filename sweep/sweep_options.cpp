@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sweep/cases_file.h"
+#include "sweep/cases_reader.h"
 #include "sweep/input_columns.h"
 #include "sweep/output_file.h"
 #include "sweep/value_set.h"
@@ -73,40 +74,10 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-ValueSet readValues(const std::string& option, const std::string& text) {
-    const ValueSetParse parse = parseValueSet(text);
-    const std::string item(parse.item);
-    switch (parse.error) {
-        case ValueSetError::None:
-            return parse.values;
-        case ValueSetError::EmptyList:
-            throw UsageError(option + ": empty list of values");
-        case ValueSetError::EmptyItem:
-            throw UsageError(option + ": empty item in the list '" + text + "'");
-        case ValueSetError::MalformedNumber:
-            throw UsageError(option + ": '" + item + "' is not a finite decimal number or range");
-        case ValueSetError::MalformedRange:
-            throw UsageError(option + ": '" + item + "' is not a range start:stop:step");
-        case ValueSetError::ZeroStep:
-            throw UsageError(option + ": the range '" + item + "' has a zero step");
-        case ValueSetError::WrongSignStep:
-            throw UsageError(option + ": the step of the range '" + item +
-                             "' leads away from its stop");
-        case ValueSetError::TooManyDigits:
-            throw UsageError(option + ": the range '" + item + "' needs more than " +
-                             std::to_string(kMaxRangeDigits) + " digits to be written exactly");
-        case ValueSetError::TooManyValues:
-            throw UsageError(option + ": more than " + std::to_string(kMaxCombinations) +
-                             " values");
-    }
-    throw UsageError(option + ": invalid values");
-}
-
 double readPositiveNumber(const std::string& option, const std::string& text) {
-    double value = 0.0;
-    if (parseNumber(text, value) != NumberError::None)
-        throw UsageError(option + ": '" + text + "' is not a finite decimal number");
-    if (!(value > 0.0)) throw UsageError(option + ": must be greater than zero, not " + text);
+    const double value = readOptionNumber(option, text);
+    if (!(value > 0.0))
+        throw UsageError(option + ": must be greater than zero, not " + shortestText(value));
     return value;
 }
 
@@ -261,8 +232,8 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         request.withBilgeKeel = length;
         for (std::size_t c = 0; c < kInputColumns.size(); ++c)
             if (valueOptions[c]->count())
-                request.values[c] = readValues(std::string("--") + kInputColumns[c].name,
-                                               joinedList(valueTexts[c]));
+                request.values[c] = readOptionValues(std::string("--") + kInputColumns[c].name,
+                                                     joinedList(valueTexts[c]));
         if (rowCount(request) > kMaxCombinations)
             throw UsageError("the sweep has more than " + std::to_string(kMaxCombinations) +
                              " combinations; split it into smaller runs");

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
+
+#include "sweep/cases_reader.h"
+#include "sweep/input_error.h"
 
 namespace {
 
@@ -246,4 +250,41 @@ bool advance(const ValueSet& values, ValueCursor& cursor) {
     if (++cursor.item < values.items.size()) return true;
     cursor.item = 0;
     return false;
+}
+
+ValueSet readOptionValues(std::string_view option, std::string_view text) {
+    const ValueSetParse parse = parseValueSet(text);
+    const std::string name(option);
+    const std::string item = quoteForMessage(parse.item);
+    switch (parse.error) {
+        case ValueSetError::None:
+            return parse.values;
+        case ValueSetError::EmptyList:
+            throw InputError(name + ": empty list of values");
+        case ValueSetError::EmptyItem:
+            throw InputError(name + ": empty item in the list " + quoteForMessage(text));
+        case ValueSetError::MalformedNumber:
+            throw InputError(name + ": " + item + " is not a finite decimal number or range");
+        case ValueSetError::MalformedRange:
+            throw InputError(name + ": " + item + " is not a range start:stop:step");
+        case ValueSetError::ZeroStep:
+            throw InputError(name + ": the range " + item + " has a zero step");
+        case ValueSetError::WrongSignStep:
+            throw InputError(name + ": the step of the range " + item +
+                             " leads away from its stop");
+        case ValueSetError::TooManyDigits:
+            throw InputError(name + ": the range " + item + " needs more than " +
+                             std::to_string(kMaxRangeDigits) + " digits to be written exactly");
+        case ValueSetError::TooManyValues:
+            throw InputError(name + ": more than " + std::to_string(kMaxCombinations) + " values");
+    }
+    throw InputError(name + ": invalid values");
+}
+
+double readOptionNumber(std::string_view option, std::string_view text) {
+    double value = 0.0;
+    if (parseNumber(text, value) != NumberError::None)
+        throw InputError(std::string(option) + ": " + quoteForMessage(text) +
+                         " is not a finite decimal number");
+    return value;
 }

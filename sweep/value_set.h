@@ -91,6 +91,14 @@ struct ValueSetParse {
 
 ValueSetParse parseValueSet(std::string_view text);
 
+// The values of an option's text, or an InputError naming the option and quoting the
+// offending item (as quoteForMessage does), e.g. "--roll: the range '0.5:0.8:0' has a
+// zero step".
+ValueSet readOptionValues(std::string_view option, std::string_view text);
+// One finite decimal number, or an InputError "<option>: '<text>' is not a finite
+// decimal number".
+double readOptionNumber(std::string_view option, std::string_view text);
+
 // Steps through the values of a ValueSet in order.
 struct ValueCursor {
     std::size_t item = 0;

@@ -311,6 +311,12 @@ const ErrorCase kErrorCases[] = {
     {referenceWith({{"--og-d", "0.2:-1.5:0.1"}}), "",
      "--og-d: the step of the range '0.2:-1.5:0.1' leads away from its stop"},
     {referenceWith({{"--roll", ""}}), "", "--roll: empty list of values"},
+    // At most 60 characters of a value are quoted, control bytes escaped.
+    {referenceWith({{"--cb", std::string(100, '7') + "\x1b[2J"}}), "",
+     "--cb: '777777777777777777777777777777777777777777777777777777777777...' is not a finite "
+     "decimal number or range"},
+    {referenceWith({{"--cb", "0.7\x1b[2J"}}), "",
+     "--cb: '0.7\\x1B[2J' is not a finite decimal number or range"},
     {referenceWith({}, {"--gravity", "9.80665"}), "",
      "--gravity is not an option: omegaHat and B44 both use the method's g = 9.81 m/s^2"},
     {referenceWith({{"--roll", "5,,10"}}), "", "--roll: empty item in the list '5,,10'"},
@@ -330,7 +336,8 @@ const ErrorCase kErrorCases[] = {
      "",
      "--cases: cannot read 'missing.csv': No such file or directory"},
     {{"--cases", "-"},
-     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,10,"
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,"
+     "10,"
      "10\n",
      "<stdin>:3: column cb: 'x' is not a decimal number"},
     {{"--cases", "-"},
@@ -344,9 +351,11 @@ const ErrorCase kErrorCases[] = {
     {{"--cases", "-"}, "", "<stdin>:1: no header line naming the columns"},
     // A bad row after good ones: the rows already computed are not kept.
     {{"--cases", "-"},
-     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,0.7,0.95,-0.3,0,"
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,0.7,0.95,-0.3,"
+     "0,"
      "10\n",
-     "<stdin>:3: column roll: 0 refused: roll must be a finite number greater than 0: the friction "
+     "<stdin>:3: column roll: 0 refused: roll must be a finite number greater than 0: the "
+     "friction "
      "term is undefined at zero amplitude"},
     // Particulars without physical meaning, refused before anything is computed.
     {referenceWith({{"--roll", "0:30:5"}}), "",
