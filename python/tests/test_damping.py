@@ -230,7 +230,7 @@ def test_validity_ranges_are_the_methods():
 
 def test_dimensional_damping_is_b44_in_newton_metre_seconds():
     # By hand for the README's worked example: B = 150 / 6.5 = 23.0769 m, d = B / 3.2 =
-    # 7.21154 m, V = 0.65 * 150 * B * d = 16225.7 m^3, with the method's g = 9.81000015 m/s^2:
+    # 7.21154 m, V = 0.65 * 150 * B * d = 16226.0 m^3, with the method's g = 9.81000015 m/s^2:
     # B44 = 7.34664394e-3 * 1025 * 16225.7 * 532.544 * sqrt(2 g / B) = 5.99984e7 N m s/rad.
     B44 = rolldamp.dimensional(150, 6.5, 3.2, 0.65, 0.98, -0.2, 10, 12, 0.25, 0.02)
     assert f"{B44:.5e}" == "5.99984e+07"

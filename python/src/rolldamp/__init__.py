@@ -288,11 +288,11 @@ def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: N
     if frequencies.ndim > 1:
         raise ValueError(f"omega must be a number or a 1-D array, not of shape "
                          f"{frequencies.shape}")
+    bad = np.flatnonzero(~(np.isfinite(frequencies) & (frequencies > 0)))
+    if bad.size:
+        _refuse("omega", "must be a finite number greater than 0", frequencies.reshape(-1),
+                bad[0], frequencies.shape)
     frequencies = frequencies.reshape(-1)
-    bad = ~(np.isfinite(frequencies) & (frequencies > 0))
-    if bad.any():
-        raise ValueError(f"omega must be a finite number greater than 0, not "
-                         f"{float(frequencies[bad][0])!r}")
     dofs = list(dofs)
     if roll_dof not in dofs:
         raise ValueError(f"roll_dof {roll_dof!r} is not one of the dofs {dofs}")
