@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rolldamp/damping.h"
+#include "rolldamp/fit.h"
 
 namespace py = pybind11;
 
@@ -117,6 +119,76 @@ py::dict damping(const std::array<DoubleArray, 11>& arrays, std::size_t count) {
     return result;
 }
 
+// The fit of one ship, as a dict with the names of rolldamp-fit's JSON; or the refusal
+// (name, reason) of findInvalidFitInput.
+py::object fit(const std::array<double, 10>& particulars, double metacentricHeight,
+               std::optional<double> naturalPeriod, double waterDensity,
+               std::array<double, 2> fitRangeDeg, std::vector<double> tableAmplitudesDeg) {
+    rolldamp::FitInput input;
+    rolldamp::Particulars& p = input.particulars;
+    p.Lpp = particulars[kLpp];
+    p.LppOverB = particulars[kLppB];
+    p.BOverD = particulars[kBD];
+    p.Cb = particulars[kCb];
+    p.Cm = particulars[kCm];
+    p.OGOverD = particulars[kOgD];
+    p.lBKOverLpp = particulars[kBkLength];
+    p.bBKOverB = particulars[kBkBreadth];
+    p.hasBilgeKeels = !(std::isnan(p.lBKOverLpp) && std::isnan(p.bBKOverB));
+    input.metacentricHeight = metacentricHeight;
+    input.hasNaturalPeriod = naturalPeriod.has_value();
+    input.naturalPeriod = naturalPeriod.value_or(0.0);
+    input.waterDensity = waterDensity;
+    input.fitFromDeg = fitRangeDeg[0];
+    input.fitToDeg = fitRangeDeg[1];
+    input.tableAmplitudesDeg = std::move(tableAmplitudesDeg);
+    if (const auto invalid = rolldamp::findInvalidFitInput(input))
+        return py::make_tuple(std::string(invalid->name), std::string(invalid->reason));
+
+    rolldamp::FitResult result;
+    {
+        py::gil_scoped_release release;
+        result = rolldamp::fitRollDamping(input);
+    }
+    py::dict json;
+    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities)
+        json[py::str(std::string(quantity.name))] = result.*quantity.field;
+    json["natural_period_estimated"] = result.naturalPeriodEstimated;
+    py::list fitRange;
+    fitRange.append(result.fitFromDeg);
+    fitRange.append(result.fitToDeg);
+    json["fit_range_deg"] = fitRange;
+    py::list amplitudes;
+    for (const rolldamp::FitTableRow& row : result.amplitudes) {
+        py::dict entry;
+        for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
+            entry[py::str(std::string(column.name))] = row.*column.field;
+        amplitudes.append(entry);
+    }
+    json["amplitudes"] = amplitudes;
+    py::list warnings;
+    for (const rolldamp::FitWarning& warning : result.warnings) {
+        py::dict entry;
+        entry["code"] = warning.code;
+        entry["message"] = warning.message;
+        warnings.append(entry);
+    }
+    json["warnings"] = warnings;
+    json["axis"] = std::string(rolldamp::kRollDampingAxis);
+    return json;
+}
+
+py::dict unitsOfFit() {
+    py::dict units;
+    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities)
+        units[py::str(std::string(quantity.name))] =
+            py::make_tuple(std::string(quantity.unit), std::string(quantity.meaning));
+    for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
+        units[py::str("amplitudes." + std::string(column.name))] =
+            py::make_tuple(std::string(column.unit), std::string());
+    return units;
+}
+
 }  // namespace
 
 static_assert(rolldamp::kValidityRanges.size() <= 8, "the mask of ranges is one byte per case");
@@ -127,6 +199,13 @@ PYBIND11_MODULE(_core, m) {
           "Run the library on count cases; each array holds count values or one. Returns a "
           "dict of the output arrays, the byte mask of ranges each case is outside of, and "
           "refusal: None or (index, name, reason) of the first non-physical case.");
+
+    m.def("fit", &fit, py::arg("particulars"), py::arg("gm"), py::arg("natural_period"),
+          py::arg("rho"), py::arg("fit_range"), py::arg("amplitudes"),
+          "Fit one ship (particulars: lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length, "
+          "bk_breadth; roll and period unread). Returns the dict of rolldamp-fit's JSON, or "
+          "(name, reason) of the first invalid input.");
+    m.attr("FIT_UNITS") = unitsOfFit();
 
     py::list ranges;
     for (const rolldamp::ValidityRange& range : rolldamp::kValidityRanges)

@@ -10,6 +10,9 @@ programs: for the same inputs the doubles are the same, bit for bit.
         B44 [N m s/rad] only
     dissipation(omega, ..., roll=...)
         B44 as an xarray DataArray in the layout Capytaine takes for ``dissipation``
+    fit(lpp, lpp_b, b_d, cb, cm, og_d, gm, ...)
+        linear and quadratic roll damping in SI and decay coefficients, fitted over roll
+        amplitudes at the natural period, as rolldamp-fit's JSON
 
 The arguments are named as rolldamp-sweep's options (``lpp-b`` is ``lpp_b``) and take a
 number or an array; numpy broadcasting applies across them. The non-dimensional damping is
@@ -39,6 +42,8 @@ __all__ = [
     "damping",
     "dimensional",
     "dissipation",
+    "fit",
+    "FIT_UNITS",
     "VALIDITY_RANGES",
     "GRAVITY",
     "SEA_WATER_DENSITY",
@@ -57,6 +62,9 @@ VALIDITY_RANGES: Dict[str, Tuple[float, float]] = {
 GRAVITY: float = _core.GRAVITY
 #: The default water density [kg/m^3].
 SEA_WATER_DENSITY: float = _core.SEA_WATER_DENSITY
+#: The unit and meaning of each number of :func:`fit`'s result: name -> (unit, meaning), SI
+#: units, "1" for a pure number; "amplitudes.NAME" for the columns of its table.
+FIT_UNITS: Dict[str, Tuple[str, str]] = dict(_core.FIT_UNITS)
 #: Significant digits the method itself is known to.
 METHOD_DIGITS: int = _core.METHOD_DIGITS
 #: Significant digits this implementation keeps on any machine with an accurate math library.
@@ -312,3 +320,62 @@ def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: N
                          f"method) at a roll amplitude of {float(roll):g} deg",
         },
     )
+
+
+def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: Number,
+        gm: Number, bk_length: Optional[Number] = None, bk_breadth: Optional[Number] = None,
+        *, natural_period: Optional[Number] = None, rho: Number = SEA_WATER_DENSITY,
+        fit_range: Tuple[Number, Number] = (2.0, 30.0),
+        amplitudes: Sequence[Number] = (5.0, 10.0, 15.0, 20.0, 25.0, 30.0)) -> Dict[str, Any]:
+    """Linear and quadratic roll damping of one ship, fitted to the method at its natural
+    roll period, as rolldamp-fit computes it.
+
+    The method is evaluated at the natural period over roll amplitudes phi_a across
+    ``fit_range`` and fitted as B_eq(phi_a) = B1 + (8 / (3 pi)) omega_n phi_a B2, the
+    equivalent linear damping of a moment B1 p + B2 p |p| for the roll rate p, about the
+    longitudinal axis through the centre of gravity.
+
+    lpp ... og_d, bk_length, bk_breadth   the particulars, as for :func:`damping` (numbers)
+    gm              metacentric height GM [m]
+    natural_period  natural roll period Tn [s]; None: the IMO weather criterion's estimate
+                    2 C B / sqrt(GM)
+    rho             water density [kg/m^3]
+    fit_range       (from, to): the roll amplitudes of the fit [deg], 0 < from < to
+    amplitudes      the roll amplitudes [deg] of the result's table
+
+    Returns a dict with the names and values of rolldamp-fit's JSON: natural_period [s],
+    natural_period_estimated, imo_period_coefficient, natural_frequency [rad/s], omegaHat,
+    breadth [m], draft [m], displacement_volume [m^3], restoring C44 [N m/rad],
+    roll_inertia I44 + A44 [kg m^2], critical_damping [N m s/rad], linear_damping B1
+    [N m s/rad], quadratic_damping B2 [N m s^2/rad^2], fit_range_deg, fit_max_relative_residual,
+    alpha [1/s], beta [1/rad], extinction_a, extinction_b [1/rad], amplitudes (one dict per
+    table amplitude: roll_deg, B44HAT, B44, B44_fit [N m s/rad], zeta, N [1/deg]), warnings
+    (dicts of code and message) and axis. FIT_UNITS lists every unit.
+
+    Raises ValueError naming the first argument without physical meaning, with
+    rolldamp-fit's reason.
+    """
+    bk_length, bk_breadth = _bilge_keel_arrays(bk_length, bk_breadth)
+    numbers = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d, roll=np.nan,
+                   period=np.nan, bk_length=bk_length, bk_breadth=bk_breadth, gm=gm, rho=rho)
+    if natural_period is not None:
+        numbers["natural_period"] = natural_period
+    values = {}
+    for name, value in numbers.items():
+        array = _as_float_array(name, value)
+        if array.ndim != 0:
+            raise ValueError(f"{name} must be a number: fit is for one ship")
+        values[name] = float(array)
+    fit_range = tuple(float(value) for value in _as_float_array("fit_range", fit_range).reshape(-1))
+    if len(fit_range) != 2:
+        raise ValueError(f"fit_range must be two amplitudes (from, to) [deg], not {fit_range!r}")
+    table = [float(value) for value in _as_float_array("amplitudes", amplitudes).reshape(-1)]
+
+    result = _core.fit([values[name] for name in _ARGUMENTS[:10]], values["gm"],
+                       values.get("natural_period"), values["rho"], fit_range, table)
+    if isinstance(result, tuple):
+        name, reason = result
+        name = name.replace("-", "_")
+        given = {"fit_range": fit_range, "amplitudes": table}.get(name, values.get(name))
+        raise ValueError(f"{name} {reason} (got {given!r})")
+    return result
