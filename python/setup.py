@@ -2,6 +2,9 @@
 # (C++20, strict IEEE arithmetic: no fused multiply-add, no fast-math), so that the package
 # returns the library's doubles bit for bit. It is built from the project's checkout: the
 # library lives beside this folder, in ../damping.
+import atexit
+import shutil
+import tempfile
 from pathlib import Path
 
 from pybind11.setup_helpers import Pybind11Extension
@@ -16,6 +19,9 @@ if not (library / "include" / "rolldamp" / "damping.h").is_file():
 # setuptools takes paths relative to this folder only.
 sources = ["src/core.cpp"] + sorted(f"../damping/{path.name}" for path in library.glob("*.cpp"))
 
+scratch = tempfile.mkdtemp(prefix="rolldamp-build-")
+atexit.register(shutil.rmtree, scratch, ignore_errors=True)
+
 setup(
     ext_modules=[
         Pybind11Extension(
@@ -26,7 +32,9 @@ setup(
             extra_compile_args=["-ffp-contract=off", "-fno-fast-math"],
         )
     ],
-    # The object files of an earlier build are never reused: setuptools would not notice a
-    # changed library header.
-    options={"build_ext": {"force": True}},
+    # Each build starts afresh in a folder of its own, so that no object file of an earlier
+    # build is reused (setuptools would not notice a changed library header) and the
+    # checkout stays as it was, whoever builds.
+    options={"build": {"build_base": scratch}, "egg_info": {"egg_base": scratch},
+             "build_ext": {"force": True}},
 )
