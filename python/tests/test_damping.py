@@ -264,3 +264,9 @@ def test_the_loop_lets_other_threads_run():
     duration = time.perf_counter() - started
     assert duration > 0.05, "the call was too short to tell"
     assert max(gaps) < 0.5 * duration, (max(gaps), duration)
+
+
+def test_the_docstring_examples_run():
+    import doctest
+    failures, tried = doctest.testmod(rolldamp)
+    assert failures == 0 and tried > 0
