@@ -151,9 +151,11 @@ py::object fit(const std::array<double, 10>& particulars, double metacentricHeig
         result = rolldamp::fitRollDamping(input);
     }
     py::dict json;
-    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities)
+    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities) {
         json[py::str(std::string(quantity.name))] = result.*quantity.field;
-    json["natural_period_estimated"] = result.naturalPeriodEstimated;
+        if (quantity.name == "natural_period")
+            json["natural_period_estimated"] = result.naturalPeriodEstimated;
+    }
     py::list fitRange;
     fitRange.append(result.fitFromDeg);
     fitRange.append(result.fitToDeg);
@@ -178,14 +180,14 @@ py::object fit(const std::array<double, 10>& particulars, double metacentricHeig
     return json;
 }
 
+// The unit of each number of a fit, as rolldamp-fit's JSON gives them ("1" for a pure
+// number), for the quantities and the columns of the table of amplitudes.
 py::dict unitsOfFit() {
     py::dict units;
     for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities)
-        units[py::str(std::string(quantity.name))] =
-            py::make_tuple(std::string(quantity.unit), std::string(quantity.meaning));
+        units[py::str(std::string(quantity.name))] = std::string(quantity.unit);
     for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
-        units[py::str("amplitudes." + std::string(column.name))] =
-            py::make_tuple(std::string(column.unit), std::string());
+        units[py::str(std::string(column.name))] = std::string(column.unit);
     return units;
 }
 

@@ -19,15 +19,21 @@ JSON_NAMES = {
     "draft", "displacement_volume", "restoring", "roll_inertia", "critical_damping",
     "linear_damping", "quadratic_damping", "fit_max_relative_residual", "alpha", "beta",
     "extinction_a", "extinction_b", "natural_period_estimated", "fit_range_deg",
-    "amplitudes", "warnings", "axis"}
+    "amplitudes", "warnings", "axis", "inputs", "units"}
 
 
 def test_the_result_has_the_names_of_rolldamp_fits_json_and_the_hand_figures():
     result = rolldamp.fit(**SHIP)
     assert set(result) == JSON_NAMES
-    assert set(rolldamp.FIT_UNITS) >= JSON_NAMES - {"natural_period_estimated",
-                                                    "fit_range_deg", "amplitudes", "warnings",
-                                                    "axis"}
+    assert result["inputs"] == {"lpp": 100.0, "lpp-b": 6.0, "b-d": 3.0, "cb": 0.7, "cm": 0.95,
+                                "og-d": -0.3, "bk-length": 0.25, "bk-breadth": 0.025,
+                                "gm": 1.5, "natural-period": None, "rho": 1025.0}
+    assert result["units"]["linear_damping"] == "N m s/rad"
+    assert result["units"]["quadratic_damping"] == "N m s^2/rad^2"
+    assert result["units"]["N"] == "1/deg" and result["units"]["lpp"] == "m"
+    # Every number of the result has its unit.
+    numbers = {name for name, value in result.items() if isinstance(value, float)}
+    assert numbers <= set(result["units"])
     # By hand: C = 0.373 + 0.023 * 3 - 0.043 * 100 / 100 = 0.399; B = 16.6667 m;
     # Tn = 2 C B / sqrt(GM) = 10.8594 s; V = 0.7 * 100 * B * B / 3 = 6481.48 m^3;
     # C44 = 1025 * 9.81 * V * 1.5 = 9.77594e7 N m/rad; I44 + A44 = C44 (Tn / 2 pi)^2
@@ -61,6 +67,7 @@ def test_nan_bilge_keels_are_a_ship_without_them():
     without = rolldamp.fit(**dict(SHIP, bk_length=None, bk_breadth=None))
     nan = rolldamp.fit(**dict(SHIP, bk_length=np.nan, bk_breadth=np.nan))
     assert nan == without
+    assert without["inputs"]["bk-length"] is None and without["inputs"]["bk-breadth"] is None
     assert without["linear_damping"] < rolldamp.fit(**SHIP)["linear_damping"]
 
 

@@ -43,7 +43,6 @@ __all__ = [
     "dimensional",
     "dissipation",
     "fit",
-    "FIT_UNITS",
     "VALIDITY_RANGES",
     "GRAVITY",
     "SEA_WATER_DENSITY",
@@ -62,9 +61,6 @@ VALIDITY_RANGES: Dict[str, Tuple[float, float]] = {
 GRAVITY: float = _core.GRAVITY
 #: The default water density [kg/m^3].
 SEA_WATER_DENSITY: float = _core.SEA_WATER_DENSITY
-#: The unit and meaning of each number of :func:`fit`'s result: name -> (unit, meaning), SI
-#: units, "1" for a pure number; "amplitudes.NAME" for the columns of its table.
-FIT_UNITS: Dict[str, Tuple[str, str]] = dict(_core.FIT_UNITS)
 #: Significant digits the method itself is known to.
 METHOD_DIGITS: int = _core.METHOD_DIGITS
 #: Significant digits this implementation keeps on any machine with an accurate math library.
@@ -343,14 +339,17 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
     fit_range       (from, to): the roll amplitudes of the fit [deg], 0 < from < to
     amplitudes      the roll amplitudes [deg] of the result's table
 
-    Returns a dict with the names and values of rolldamp-fit's JSON: natural_period [s],
+    Returns a dict with the names and values of rolldamp-fit's JSON: inputs (the
+    arguments, named as rolldamp-fit's options, None where not given), natural_period [s],
     natural_period_estimated, imo_period_coefficient, natural_frequency [rad/s], omegaHat,
     breadth [m], draft [m], displacement_volume [m^3], restoring C44 [N m/rad],
     roll_inertia I44 + A44 [kg m^2], critical_damping [N m s/rad], linear_damping B1
-    [N m s/rad], quadratic_damping B2 [N m s^2/rad^2], fit_range_deg, fit_max_relative_residual,
-    alpha [1/s], beta [1/rad], extinction_a, extinction_b [1/rad], amplitudes (one dict per
-    table amplitude: roll_deg, B44HAT, B44, B44_fit [N m s/rad], zeta, N [1/deg]), warnings
-    (dicts of code and message) and axis. FIT_UNITS lists every unit.
+    [N m s/rad], quadratic_damping B2 [N m s^2/rad^2], fit_max_relative_residual, alpha
+    [1/s], beta [1/rad], extinction_a, extinction_b [1/rad], fit_range_deg, amplitudes (one
+    dict per table amplitude: roll_deg, B44HAT, B44, B44_fit [N m s/rad], zeta, N [1/deg]),
+    warnings (dicts of code and message), units (the unit of every number above) and axis.
+    Where the JSON writes null for a number that is not finite, the dict holds the float
+    (NaN when the natural period is given, for imo_period_coefficient).
 
     Raises ValueError naming the first argument without physical meaning, with
     rolldamp-fit's reason.
@@ -378,4 +377,22 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
         name = name.replace("-", "_")
         given = {"fit_range": fit_range, "amplitudes": table}.get(name, values.get(name))
         raise ValueError(f"{name} {reason} (got {given!r})")
-    return result
+
+    with_keels = not (math.isnan(values["bk_length"]) and math.isnan(values["bk_breadth"]))
+    inputs = {}
+    for name in ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "bk_length", "bk_breadth", "gm",
+                 "natural_period", "rho"):
+        given = values.get(name)
+        if name.startswith("bk_") and not with_keels:
+            given = None
+        inputs[name.replace("_", "-")] = given
+    units = {name: ("m" if name in ("lpp", "gm") else "1") for name in inputs}
+    units.update({"natural-period": "s", "rho": "kg/m^3"})
+    units.update(_core.FIT_UNITS)
+    units["fit_range_deg"] = "deg"
+
+    json = {"inputs": inputs}
+    json.update((name, value) for name, value in result.items() if name != "axis")
+    json["units"] = units
+    json["axis"] = result["axis"]
+    return json
