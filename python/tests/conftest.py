@@ -27,3 +27,8 @@ def library_reference() -> Path:
 @pytest.fixture(scope="session")
 def sweep() -> Path:
     return built_program("ROLLDAMP_SWEEP", "sweep/rolldamp-sweep")
+
+
+@pytest.fixture(scope="session")
+def fit_program() -> Path:
+    return built_program("ROLLDAMP_FIT", "fit/rolldamp-fit")

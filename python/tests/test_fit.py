@@ -1,7 +1,9 @@
 """rolldamp.fit: the library's fit of linear and quadratic roll damping, as a dict named as
 rolldamp-fit's JSON."""
 
+import json
 import math
+import subprocess
 
 import numpy as np
 import pytest
@@ -91,3 +93,31 @@ def test_meaningless_input_is_refused_by_name(changes, message):
     with pytest.raises(ValueError) as raised:
         rolldamp.fit(**dict(SHIP, **changes))
     assert str(raised.value) == message
+
+
+def json_numbers(value):
+    """A result as rolldamp-fit's JSON reads back: a number that is not finite is null."""
+    if isinstance(value, dict):
+        return {name: json_numbers(item) for name, item in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [json_numbers(item) for item in value]
+    if isinstance(value, float) and not math.isfinite(value):
+        return None
+    return value
+
+
+@pytest.mark.parametrize("arguments, options", [
+    (SHIP, []),
+    (dict(SHIP, bk_length=None, bk_breadth=None, natural_period=11.5, rho=1000.0,
+          fit_range=(4, 24), amplitudes=[3, 12.5]),
+     ["--natural-period", "11.5", "--rho", "1000", "--fit-range", "4:24",
+      "--amplitudes", "3,12.5"]),
+])
+def test_the_result_is_rolldamp_fits_json(fit_program, arguments, options):
+    command = [fit_program, "--json", "-"]
+    for name, value in arguments.items():
+        if value is not None and name not in ("natural_period", "rho", "fit_range",
+                                              "amplitudes"):
+            command += [f"--{name.replace('_', '-')}", repr(value)]
+    run = subprocess.run(command + options, capture_output=True, text=True, check=True)
+    assert json_numbers(rolldamp.fit(**arguments)) == json.loads(run.stdout)
