@@ -37,6 +37,8 @@ if TYPE_CHECKING:  # pragma: no cover
     import xarray
     from numpy.typing import ArrayLike
 
+__version__ = "1.0.0"
+
 __all__ = [
     "Damping",
     "damping",
