@@ -7,3 +7,7 @@ HARDENING_PACKAGES=(clang libclang-rt-14-dev)
 # in x11-utils (its own luit package conflicts with that one); it needs the X11 encodings.
 TERMINAL_PACKAGES=(x11-utils xfonts-encodings)
 SWEEP_BENCH_PACKAGES=(time)  # scripts/bench-sweep: /usr/bin/time for peak memory
+# The Python package: built by pip in a virtual environment made from Debian's Python.
+PYTHON_PACKAGES=(g++ python3-dev python3-venv python3-pip python3-wheel python3-setuptools
+                 python3-pybind11 python3-numpy)
+PYTHON_TEST_PACKAGES=(python3-pytest python3-xarray python3-matplotlib)

@@ -1,0 +1,400 @@
+"""Roll damping of a conventional ship hull by the simplified prediction method.
+
+The four non-dimensional components (skin friction, wave making, eddy making, bilge keels)
+and their total, on numpy arrays, computed by the same C++ library as the rolldamp console
+programs: for the same inputs the doubles are the same, bit for bit.
+
+    damping(lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length=None, bk_breadth=None)
+        the coefficients, the derived values and the ranges each case is outside of
+    dimensional(...)
+        B44 [N m s/rad] only
+    dissipation(omega, ..., roll=...)
+        B44 as an xarray DataArray in the layout Capytaine takes for ``dissipation``
+    fit(lpp, lpp_b, b_d, cb, cm, og_d, gm, ...)
+        linear and quadratic roll damping in SI and decay coefficients, fitted over roll
+        amplitudes at the natural period, as rolldamp-fit's JSON
+
+The arguments are named as rolldamp-sweep's options (``lpp-b`` is ``lpp_b``) and take a
+number or an array; numpy broadcasting applies across them. The non-dimensional damping is
+B44HAT = B44 / (rho V B^2) * sqrt(B / 2g), V = Cb Lpp B d the displacement volume.
+
+The method is known to about seven significant digits (METHOD_DIGITS). Values outside its
+ranges of validity (VALIDITY_RANGES) are computed and flagged in ``out_of_range``; values
+with no physical meaning raise ValueError naming the argument.
+"""
+
+from __future__ import annotations
+
+import math
+from dataclasses import dataclass
+from typing import TYPE_CHECKING, Any, Dict, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+from . import _core
+
+if TYPE_CHECKING:  # pragma: no cover
+    import xarray
+    from numpy.typing import ArrayLike
+
+__version__ = "1.0.0"
+
+__all__ = [
+    "Damping",
+    "damping",
+    "dimensional",
+    "dissipation",
+    "fit",
+    "VALIDITY_RANGES",
+    "GRAVITY",
+    "SEA_WATER_DENSITY",
+    "METHOD_DIGITS",
+    "GUARANTEED_DIGITS",
+]
+
+#: The ranges of the method's validity, inclusive: name -> (lower, upper). The names are
+#: those of the arguments (and ``omegaHat``); the bilge keel ratios apply only to a ship
+#: with bilge keels.
+VALIDITY_RANGES: Dict[str, Tuple[float, float]] = {
+    name.replace("-", "_"): (lower, upper) for name, lower, upper in _core.VALIDITY_RANGES
+}
+#: The method's acceleration of gravity [m/s^2] (the single-precision 9.81 of the method,
+#: widened exactly), used for omegaHat and B44 alike.
+GRAVITY: float = _core.GRAVITY
+#: The default water density [kg/m^3].
+SEA_WATER_DENSITY: float = _core.SEA_WATER_DENSITY
+#: Significant digits the method itself is known to.
+METHOD_DIGITS: int = _core.METHOD_DIGITS
+#: Significant digits this implementation keeps on any machine with an accurate math library.
+GUARANTEED_DIGITS: int = _core.GUARANTEED_DIGITS
+
+_ARGUMENTS = ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "roll", "period", "bk_length",
+              "bk_breadth", "rho")
+_RANGE_NAMES = tuple(VALIDITY_RANGES)
+
+Number = Union[float, np.floating]
+
+
+@dataclass(frozen=True)
+class Damping:
+    """The results of :func:`damping`, each of the broadcast shape of the arguments (a numpy
+    float when every argument is a number).
+
+    Non-dimensional damping, B44HAT = B44 / (rho V B^2) * sqrt(B / 2g):
+        BFHAT   skin friction
+        BWHAT   wave making
+        BEHAT   eddy making of the bare hull
+        BBKHAT  bilge keels (0 where there are none)
+        B44HAT  the total ((BFHAT + BWHAT) + BEHAT) + BBKHAT
+    Dimensional:
+        B44     B44HAT * rho * V * B^2 * sqrt(2g / B) [N m s/rad], V = Cb Lpp B d [m^3],
+                the equivalent linear roll damping about the centre of gravity
+    Derived from the particulars:
+        breadth   B = lpp / lpp_b [m]
+        draft     d = B / b_d [m]
+        omega     the wave circular frequency 2 pi / period [rad/s] (the method's 2 pi)
+        omegaHat  omega * sqrt(B / 2g), non-dimensional
+    """
+
+    BFHAT: Any
+    BWHAT: Any
+    BEHAT: Any
+    BBKHAT: Any
+    B44HAT: Any
+    B44: Any
+    breadth: Any
+    draft: Any
+    omega: Any
+    omegaHat: Any
+    range_mask: Any
+    """One bit per entry of VALIDITY_RANGES, in its order, for each value outside its range."""
+
+    @property
+    def out_of_range(self) -> Dict[str, Any]:
+        """For each range of VALIDITY_RANGES (``b_d``, ``cb``, ``cm``, ``og_d``,
+        ``omegaHat``, ``bk_length``, ``bk_breadth``), True where the case lies outside it.
+        Such cases are computed all the same; the method was not fitted there."""
+        return {
+            name: ((self.range_mask >> bit) & 1).astype(bool)
+            for bit, name in enumerate(_RANGE_NAMES)
+        }
+
+    def warnings(self) -> Any:
+        """The names of the ranges each case is outside of, joined by ``;`` as in
+        rolldamp-sweep's warnings column (with its hyphenated names, e.g. ``b-d;omegaHat``);
+        an empty string where the case is within every range."""
+        names = [name for name, _, _ in _core.VALIDITY_RANGES]
+
+        def joined(mask: int) -> str:
+            return ";".join(name for bit, name in enumerate(names) if mask >> bit & 1)
+
+        if np.ndim(self.range_mask) == 0:
+            return joined(int(self.range_mask))
+        return np.vectorize(joined, otypes=[object])(self.range_mask)
+
+
+def _as_float_array(name: str, value: ArrayLike) -> np.ndarray:
+    try:
+        return np.asarray(value, dtype=np.float64)
+    except (TypeError, ValueError) as error:
+        raise TypeError(f"{name} must be a number or an array of numbers: {error}") from None
+
+
+def _bilge_keel_arrays(bk_length: Optional[ArrayLike],
+                       bk_breadth: Optional[ArrayLike]) -> Tuple[Any, Any]:
+    if (bk_length is None) != (bk_breadth is None):
+        raise ValueError("bk_length and bk_breadth must be both given or both None "
+                         "(a ship without bilge keels)")
+    if bk_length is None:
+        return np.nan, np.nan
+    return bk_length, bk_breadth
+
+
+def _refuse(name: str, reason: str, values: np.ndarray, index: int,
+            shape: Tuple[int, ...]) -> None:
+    value = float(values[0 if values.size == 1 else index])
+    notes = [repr(value)]
+    if shape != ():
+        notes[0] += f" at index {tuple(int(i) for i in np.unravel_index(index, shape))}"
+    if name in ("bk_length", "bk_breadth") and math.isnan(value):
+        notes.append("NaN in both bk_length and bk_breadth means no bilge keels")
+    raise ValueError(f"{name} {reason} (got {'; '.join(notes)})")
+
+
+def _run(arguments: Dict[str, ArrayLike]) -> Tuple[Tuple[int, ...], Dict[str, Any]]:
+    arrays = [_as_float_array(name, arguments[name]) for name in _ARGUMENTS]
+    try:
+        shape = np.broadcast_shapes(*(array.shape for array in arrays))
+    except ValueError:
+        shapes = ", ".join(f"{name} {array.shape}" for name, array in zip(_ARGUMENTS, arrays))
+        raise ValueError(f"the arguments cannot be broadcast to one shape: {shapes}") from None
+    count = int(np.prod(shape, dtype=np.int64))
+    # A single value stays single: the loop reads it for every case without a copy.
+    columns = [array.reshape(1) if array.size == 1 else
+               np.ascontiguousarray(np.broadcast_to(array, shape)).reshape(count)
+               for array in arrays]
+
+    rho = columns[-1]
+    bad_rho = np.flatnonzero(~(np.isfinite(rho) & (rho > 0)))
+    if bad_rho.size:
+        _refuse("rho", "must be a finite number greater than 0", rho, bad_rho[0], shape)
+
+    results = _core.damping(columns, count)
+    if results["refusal"] is not None:
+        index, name, reason = results["refusal"]
+        name = name.replace("-", "_")
+        _refuse(name, reason, columns[_ARGUMENTS.index(name)], index, shape)
+    return shape, results
+
+
+def _shaped(array: np.ndarray, shape: Tuple[int, ...]) -> Any:
+    return array.reshape(shape)[()] if shape == () else array.reshape(shape)
+
+
+def damping(lpp: ArrayLike, lpp_b: ArrayLike, b_d: ArrayLike, cb: ArrayLike, cm: ArrayLike,
+            og_d: ArrayLike, roll: ArrayLike, period: ArrayLike,
+            bk_length: Optional[ArrayLike] = None, bk_breadth: Optional[ArrayLike] = None, *,
+            rho: ArrayLike = SEA_WATER_DENSITY) -> Damping:
+    """The roll damping of a conventional ship hull, case by case.
+
+    Each argument is a number or an array; numpy broadcasting applies across all of them,
+    and the results have the broadcast shape (numpy floats when every argument is a number).
+
+    lpp         length between perpendiculars Lpp [m]
+    lpp_b       Lpp / B, length over breadth
+    b_d         B / d, breadth over draft
+    cb          block coefficient Cb
+    cm          midship section coefficient Cm
+    og_d        OG / d: the centre of gravity below the waterline over the draft,
+                downward positive (-0.3 puts G 0.3 d above the waterline)
+    roll        roll amplitude [deg], greater than 0
+    period      wave (roll) period Tw [s]
+    bk_length   bilge keel length / Lpp; None (or NaN in both bilge keel arrays) for a
+                ship without bilge keels
+    bk_breadth  bilge keel breadth / B; None or NaN together with bk_length
+    rho         water density for B44 [kg/m^3], sea water by default
+
+    Returns a :class:`Damping` with BFHAT, BWHAT, BEHAT, BBKHAT, B44HAT (non-dimensional),
+    B44 [N m s/rad], breadth [m], draft [m], omega [rad/s], omegaHat, and ``out_of_range``:
+    for each range of validity, True where the case is outside it (computed all the same).
+
+    Raises ValueError, naming the argument and the first case, for a value with no physical
+    meaning: lpp, lpp_b, b_d, cb, cm, roll, period, rho and the bilge keel ratios must be
+    finite and greater than 0, og_d finite. TypeError for an argument that is not numeric.
+
+    >>> d = damping(100, 6, 3, 0.7, 0.95, -0.3, 10, [8, 10, 12], 0.25, 0.025)
+    >>> d.B44HAT.shape
+    (3,)
+    """
+    bk_length, bk_breadth = _bilge_keel_arrays(bk_length, bk_breadth)
+    shape, results = _run(dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d,
+                               roll=roll, period=period, bk_length=bk_length,
+                               bk_breadth=bk_breadth, rho=rho))
+    return Damping(
+        **{name: _shaped(results[name], shape) for name in
+           ("BFHAT", "BWHAT", "BEHAT", "BBKHAT", "B44HAT", "B44", "breadth", "draft", "omega",
+            "omegaHat")},
+        range_mask=_shaped(results["out_of_range"], shape),
+    )
+
+
+def dimensional(lpp: ArrayLike, lpp_b: ArrayLike, b_d: ArrayLike, cb: ArrayLike,
+                cm: ArrayLike, og_d: ArrayLike, roll: ArrayLike, period: ArrayLike,
+                bk_length: Optional[ArrayLike] = None, bk_breadth: Optional[ArrayLike] = None,
+                *, rho: ArrayLike = SEA_WATER_DENSITY) -> Any:
+    """The equivalent linear roll damping B44 [N m s/rad] about the centre of gravity:
+    B44HAT * rho * V * B^2 * sqrt(2g / B), with V = Cb Lpp B d [m^3] and the method's g.
+
+    The arguments, their units and broadcasting are those of :func:`damping`; rho is the
+    water density [kg/m^3] (sea water, 1025, by default).
+    """
+    return damping(lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length, bk_breadth,
+                   rho=rho).B44
+
+
+#: The degrees of freedom of a rigid body as Capytaine names them.
+RIGID_BODY_DOFS = ("Surge", "Sway", "Heave", "Roll", "Pitch", "Yaw")
+
+
+def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: Number,
+                cm: Number, og_d: Number, *, roll: Number,
+                bk_length: Optional[Number] = None, bk_breadth: Optional[Number] = None,
+                rho: Number = SEA_WATER_DENSITY, dofs: Sequence[str] = RIGID_BODY_DOFS,
+                roll_dof: str = "Roll") -> "xarray.DataArray":
+    """The roll damping of one ship as additional damping for Capytaine.
+
+    An xarray DataArray with dimensions ``omega``, ``radiating_dof`` and ``influenced_dof``,
+    as Capytaine's ``impedance`` and ``rao`` take for ``dissipation``: zero everywhere but
+    the ``roll_dof`` x ``roll_dof`` entry, which holds B44 [N m s/rad] at each frequency.
+    The ``omega`` coordinate is the given frequencies unchanged, so that the array aligns
+    with the dataset they came from.
+
+    omega       wave (roll) circular frequencies [rad/s], a number or a 1-D array, each
+                finite and greater than 0; the model is evaluated at the period
+                2 pi / omega with the method's own 2 pi, so that its omega is the given one
+    roll        roll amplitude [deg]: the damping is the equivalent linear damping at it
+    dofs        the body's degrees of freedom, Capytaine's names of a rigid body by default
+    Every other argument, with its unit, is that of :func:`damping`, as a number.
+
+    Raises ImportError when xarray is not installed (Debian: python3-xarray), ValueError for
+    non-physical values as :func:`damping` does.
+    """
+    try:
+        import xarray
+    except ImportError as error:
+        raise ImportError("rolldamp.dissipation needs xarray: install python3-xarray "
+                          "(Debian) or pip install xarray") from error
+    particulars = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d, roll=roll,
+                       bk_length=bk_length, bk_breadth=bk_breadth, rho=rho)
+    for name, value in particulars.items():
+        if value is not None and np.ndim(value) != 0:
+            raise ValueError(f"{name} must be a number: dissipation is the damping of one ship "
+                             "(use damping() for many)")
+    frequencies = _as_float_array("omega", omega)
+    if frequencies.ndim > 1:
+        raise ValueError(f"omega must be a number or a 1-D array, not of shape "
+                         f"{frequencies.shape}")
+    bad = np.flatnonzero(~(np.isfinite(frequencies) & (frequencies > 0)))
+    if bad.size:
+        _refuse("omega", "must be a finite number greater than 0", frequencies.reshape(-1),
+                bad[0], frequencies.shape)
+    frequencies = frequencies.reshape(-1)
+    dofs = list(dofs)
+    if roll_dof not in dofs:
+        raise ValueError(f"roll_dof {roll_dof!r} is not one of the dofs {dofs}")
+
+    B44 = dimensional(period=_core.TWO_PI / frequencies, **particulars)
+    values = np.zeros((frequencies.size, len(dofs), len(dofs)))
+    roll_index = dofs.index(roll_dof)
+    values[:, roll_index, roll_index] = B44
+    return xarray.DataArray(
+        values,
+        dims=("omega", "radiating_dof", "influenced_dof"),
+        coords={"omega": frequencies, "radiating_dof": dofs, "influenced_dof": dofs},
+        name="dissipation",
+        attrs={
+            "units": "N m s/rad",
+            "long_name": "additional roll damping (equivalent linear, simplified prediction "
+                         f"method) at a roll amplitude of {float(roll):g} deg",
+        },
+    )
+
+
+def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: Number,
+        gm: Number, bk_length: Optional[Number] = None, bk_breadth: Optional[Number] = None,
+        *, natural_period: Optional[Number] = None, rho: Number = SEA_WATER_DENSITY,
+        fit_range: Tuple[Number, Number] = (2.0, 30.0),
+        amplitudes: Sequence[Number] = (5.0, 10.0, 15.0, 20.0, 25.0, 30.0)) -> Dict[str, Any]:
+    """Linear and quadratic roll damping of one ship, fitted to the method at its natural
+    roll period, as rolldamp-fit computes it.
+
+    The method is evaluated at the natural period over roll amplitudes phi_a across
+    ``fit_range`` and fitted as B_eq(phi_a) = B1 + (8 / (3 pi)) omega_n phi_a B2, the
+    equivalent linear damping of a moment B1 p + B2 p |p| for the roll rate p, about the
+    longitudinal axis through the centre of gravity.
+
+    lpp ... og_d, bk_length, bk_breadth   the particulars, as for :func:`damping` (numbers)
+    gm              metacentric height GM [m]
+    natural_period  natural roll period Tn [s]; None: the IMO weather criterion's estimate
+                    2 C B / sqrt(GM)
+    rho             water density [kg/m^3]
+    fit_range       (from, to): the roll amplitudes of the fit [deg], 0 < from < to
+    amplitudes      the roll amplitudes [deg] of the result's table
+
+    Returns a dict with the names and values of rolldamp-fit's JSON: inputs (the
+    arguments, named as rolldamp-fit's options, None where not given), natural_period [s],
+    natural_period_estimated, imo_period_coefficient, natural_frequency [rad/s], omegaHat,
+    breadth [m], draft [m], displacement_volume [m^3], restoring C44 [N m/rad],
+    roll_inertia I44 + A44 [kg m^2], critical_damping [N m s/rad], linear_damping B1
+    [N m s/rad], quadratic_damping B2 [N m s^2/rad^2], fit_max_relative_residual, alpha
+    [1/s], beta [1/rad], extinction_a, extinction_b [1/rad], fit_range_deg, amplitudes (one
+    dict per table amplitude: roll_deg, B44HAT, B44, B44_fit [N m s/rad], zeta, N [1/deg]),
+    warnings (dicts of code and message), units (the unit of every number above) and axis.
+    Where the JSON writes null for a number that is not finite, the dict holds the float
+    (NaN when the natural period is given, for imo_period_coefficient).
+
+    Raises ValueError naming the first argument without physical meaning, with
+    rolldamp-fit's reason.
+    """
+    bk_length, bk_breadth = _bilge_keel_arrays(bk_length, bk_breadth)
+    numbers = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d, roll=np.nan,
+                   period=np.nan, bk_length=bk_length, bk_breadth=bk_breadth, gm=gm, rho=rho)
+    if natural_period is not None:
+        numbers["natural_period"] = natural_period
+    values = {}
+    for name, value in numbers.items():
+        array = _as_float_array(name, value)
+        if array.ndim != 0:
+            raise ValueError(f"{name} must be a number: fit is for one ship")
+        values[name] = float(array)
+    fit_range = tuple(float(value) for value in _as_float_array("fit_range", fit_range).reshape(-1))
+    if len(fit_range) != 2:
+        raise ValueError(f"fit_range must be two amplitudes (from, to) [deg], not {fit_range!r}")
+    table = [float(value) for value in _as_float_array("amplitudes", amplitudes).reshape(-1)]
+
+    result = _core.fit([values[name] for name in _ARGUMENTS[:10]], values["gm"],
+                       values.get("natural_period"), values["rho"], fit_range, table)
+    if isinstance(result, tuple):
+        name, reason = result
+        name = name.replace("-", "_")
+        given = {"fit_range": fit_range, "amplitudes": table}.get(name, values.get(name))
+        raise ValueError(f"{name} {reason} (got {given!r})")
+
+    with_keels = not (math.isnan(values["bk_length"]) and math.isnan(values["bk_breadth"]))
+    inputs = {}
+    for name in ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "bk_length", "bk_breadth", "gm",
+                 "natural_period", "rho"):
+        given = values.get(name)
+        if name.startswith("bk_") and not with_keels:
+            given = None
+        inputs[name.replace("_", "-")] = given
+    units = {name: ("m" if name in ("lpp", "gm") else "1") for name in inputs}
+    units.update({"natural-period": "s", "rho": "kg/m^3"})
+    units.update(_core.FIT_UNITS)
+    units["fit_range_deg"] = "deg"
+
+    json = {"inputs": inputs}
+    json.update((name, value) for name, value in result.items() if name != "axis")
+    json["units"] = units
+    json["axis"] = result["axis"]
+    return json
