@@ -11,3 +11,7 @@ SWEEP_BENCH_PACKAGES=(time)  # scripts/bench-sweep: /usr/bin/time for peak memor
 PYTHON_PACKAGES=(g++ python3-dev python3-venv python3-pip python3-wheel python3-setuptools
                  python3-pybind11 python3-numpy)
 PYTHON_TEST_PACKAGES=(python3-pytest python3-xarray python3-matplotlib)
+# The web calculator: the compiler to WebAssembly, fmt's headers, and for its tests a
+# browser and node with npm (web/package.json).
+WEB_PACKAGES=(emscripten libfmt-dev python3)
+WEB_TEST_PACKAGES=(chromium nodejs)

@@ -1,0 +1,208 @@
+// The page's door into the damping library. The page writes the particulars into a
+// block of doubles, calls one of these functions and reads the results from another
+// block: plain memory, no per-call marshalling, so both curves recompute within a frame.
+// Every number the page shows or downloads is a double the library computed here; the
+// CSV is written by rolldamp-sweep's own row writer, so a download reads exactly like
+// the sweep's output for the same rows.
+
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <exception>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "rolldamp/damping.h"
+#include "sweep/csv_rows.h"
+#include "sweep/input_columns.h"
+#include "sweep/output_file.h"
+
+namespace {
+
+// The page's inputs: the sweep's ten particulars in the sweep's column order, then the
+// settings. A bilge keel flag of 0 means none; a GM that is not a number means none.
+constexpr std::size_t kHasBilgeKeels = kInputColumns.size();
+constexpr std::size_t kWaterDensity = kHasBilgeKeels + 1;
+constexpr std::size_t kMetacentricHeight = kWaterDensity + 1;
+constexpr std::size_t kInputCount = kMetacentricHeight + 1;
+double inputs[kInputCount];
+
+// The results of one evaluation, named as the sweep's CSV names its columns.
+constexpr const char* kResultNames[] = {"breadth", "draft",  "omega",  "omegaHat", "BFHAT",
+                                        "BWHAT",   "BEHAT",  "BBKHAT", "B44HAT",   "B44",
+                                        "zeta",    "outOfRangeMask"};
+constexpr std::size_t kResultCount = std::size(kResultNames);
+double results[kResultCount];
+
+// A curve: per point the swept value, omegaHat, the four components, the total and the
+// out-of-range mask.
+constexpr std::size_t kCurveColumns = 8;
+constexpr int kMaxCurvePoints = 2000;
+double curve[kMaxCurvePoints * kCurveColumns];
+
+enum class SweptParticular { Period = 0, Roll = 1 };
+
+rolldamp::Particulars particularsFromInputs() {
+    rolldamp::Particulars particulars;
+    for (std::size_t i = 0; i < kInputColumns.size(); ++i)
+        particulars.*kInputColumns[i].field = inputs[i];
+    particulars.hasBilgeKeels = inputs[kHasBilgeKeels] != 0.0;
+    return particulars;
+}
+
+DimensionalSettings dimensionalSettingsFromInputs() {
+    DimensionalSettings settings;
+    settings.waterDensity = inputs[kWaterDensity];
+    if (!std::isnan(inputs[kMetacentricHeight]))
+        settings.metacentricHeight = inputs[kMetacentricHeight];
+    return settings;
+}
+
+double& sweptField(rolldamp::Particulars& particulars, SweptParticular swept) {
+    return swept == SweptParticular::Roll ? particulars.phiDeg : particulars.Tw;
+}
+
+// count points from first to last inclusive, evenly spaced; the one grid both the chart
+// and the CSV download use.
+double gridPoint(double first, double last, int count, int index) {
+    if (count < 2) return first;
+    return first + ((last - first) * index) / (count - 1);
+}
+
+std::string lastText;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double* rd_inputs() { return inputs; }
+EMSCRIPTEN_KEEPALIVE int rd_input_count() { return static_cast<int>(kInputCount); }
+EMSCRIPTEN_KEEPALIVE int rd_particular_count() { return static_cast<int>(kInputColumns.size()); }
+EMSCRIPTEN_KEEPALIVE const char* rd_particular_name(int index) {
+    return kInputColumns[static_cast<std::size_t>(index)].name;
+}
+
+EMSCRIPTEN_KEEPALIVE double* rd_results() { return results; }
+EMSCRIPTEN_KEEPALIVE int rd_result_count() { return static_cast<int>(kResultCount); }
+EMSCRIPTEN_KEEPALIVE const char* rd_result_name(int index) { return kResultNames[index]; }
+
+EMSCRIPTEN_KEEPALIVE int rd_range_count() {
+    return static_cast<int>(rolldamp::kValidityRanges.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* rd_range_name(int index) {
+    // The names are literals, so their views end in a terminating zero.
+    return rolldamp::kValidityRanges[static_cast<std::size_t>(index)].name.data();
+}
+EMSCRIPTEN_KEEPALIVE double rd_range_lower(int index) {
+    return rolldamp::kValidityRanges[static_cast<std::size_t>(index)].lower;
+}
+EMSCRIPTEN_KEEPALIVE double rd_range_upper(int index) {
+    return rolldamp::kValidityRanges[static_cast<std::size_t>(index)].upper;
+}
+
+// "" when the particulars can be computed, otherwise "<name>\t<reason>" for the first
+// particular that has no physical meaning.
+EMSCRIPTEN_KEEPALIVE const char* rd_refusal() {
+    const std::optional<rolldamp::NonPhysicalValue> refusal =
+        rolldamp::findNonPhysical(particularsFromInputs());
+    lastText.clear();
+    if (refusal) {
+        lastText.append(refusal->name);
+        lastText += '\t';
+        lastText.append(refusal->reason);
+    }
+    return lastText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void rd_evaluate() {
+    const rolldamp::Particulars particulars = particularsFromInputs();
+    const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
+    const rolldamp::DampingComponents damping = rolldamp::rollDamping(particulars, derived);
+    const DimensionalSettings settings = dimensionalSettingsFromInputs();
+    const double values[kResultCount] = {
+        derived.breadth,
+        derived.draft,
+        derived.omega,
+        derived.omegaHat,
+        damping.BFHAT,
+        damping.BWHAT,
+        damping.BEHAT,
+        damping.BBKHAT,
+        damping.B44HAT,
+        rolldamp::dimensionalDamping(damping.B44HAT, particulars, derived, settings.waterDensity),
+        settings.metacentricHeight
+            ? criticalDampingRatio(derived, damping, *settings.metacentricHeight)
+            : std::nan(""),
+        static_cast<double>(rolldamp::outOfRangeMask(particulars, derived)),
+    };
+    std::copy(std::begin(values), std::end(values), results);
+}
+
+// Fills rd_curve_points() with count rows (at most kMaxCurvePoints).
+EMSCRIPTEN_KEEPALIVE double* rd_curve(int swept, double first, double last, int count) {
+    rolldamp::Particulars particulars = particularsFromInputs();
+    double* row = curve;
+    for (int i = 0; i < count && i < kMaxCurvePoints; ++i, row += kCurveColumns) {
+        const double x = gridPoint(first, last, count, i);
+        sweptField(particulars, static_cast<SweptParticular>(swept)) = x;
+        const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
+        const rolldamp::DampingComponents damping = rolldamp::rollDamping(particulars, derived);
+        row[0] = x;
+        row[1] = derived.omegaHat;
+        row[2] = damping.BFHAT;
+        row[3] = damping.BWHAT;
+        row[4] = damping.BEHAT;
+        row[5] = damping.BBKHAT;
+        row[6] = damping.B44HAT;
+        row[7] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
+    }
+    return curve;
+}
+
+// The same curve as rolldamp-sweep's CSV, header included; "" if it cannot be written.
+EMSCRIPTEN_KEEPALIVE const char* rd_curve_csv(int swept, double first, double last, int count) {
+    const char* path = "/curve.csv";
+    lastText.clear();
+    try {
+        const DimensionalSettings settings = dimensionalSettingsFromInputs();
+        OutputFile out{std::string(path)};
+        out.append(csvHeader(settings));
+        CsvRowWriter writer(out, settings);
+        rolldamp::Particulars particulars = particularsFromInputs();
+        for (int i = 0; i < count; ++i) {
+            sweptField(particulars, static_cast<SweptParticular>(swept)) =
+                gridPoint(first, last, count, i);
+            const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
+            writer.writeRow(particulars, derived, rolldamp::rollDamping(particulars, derived));
+        }
+        out.commit();
+        // The in-memory file system's umask() always reports 0777, so the writer's
+        // "permissions as open() would give" come out as none at all; readable again:
+        chmod(path, 0600);
+        std::FILE* in = std::fopen(path, "rb");
+        if (!in) return lastText.c_str();
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+            lastText.append(chunk, n);
+        std::fclose(in);
+    } catch (const std::exception&) {
+        lastText.clear();
+    }
+    return lastText.c_str();
+}
+
+// The shortest decimal that reads back as the same double, as the sweep writes numbers.
+EMSCRIPTEN_KEEPALIVE const char* rd_shortest(double value) {
+    static char text[32];
+    const auto result = std::to_chars(text, text + sizeof text - 1, value);
+    *result.ptr = '\0';
+    return text;
+}
+
+}  // extern "C"

@@ -1,0 +1,469 @@
+// The page: reads the form, asks the damping library (web/binding.cpp) for every number,
+// and shows them. No arithmetic of the model happens here; this file only lays out what
+// the library computed, so the page's doubles are the native programs' doubles.
+'use strict';
+
+(function () {
+  const CURVE_POINTS = 240;
+  const CURVE_COLUMNS = 8; // x, omegaHat, BFHAT, BWHAT, BEHAT, BBKHAT, B44HAT, mask
+  const SWEPT = { period: 0, roll: 1 };
+  const COMPONENTS = [
+    { name: 'BFHAT', colour: 'var(--friction)' },
+    { name: 'BWHAT', colour: 'var(--wave)' },
+    { name: 'BEHAT', colour: 'var(--eddy)' },
+    { name: 'BBKHAT', colour: 'var(--keel)' },
+  ];
+  const SHOWN_DIGITS = 7;
+  const REFERENCE_SHIP = {
+    lpp: '150', 'lpp-b': '6.5', 'b-d': '3.2', cb: '0.65', cm: '0.98', 'og-d': '-0.2',
+    roll: '10', period: '12', 'bilge-keels': true, 'bk-length': '0.25', 'bk-breadth': '0.02',
+    rho: '1025', gm: '',
+  };
+
+  let lib; // the binding's functions and views, once the module runs
+  let lastGood = null; // the last evaluation that was not refused
+
+  function text(pointer) { return Module.UTF8ToString(pointer); }
+
+  function bindLibrary() {
+    const inputs = Module._rd_inputs() / 8;
+    const results = Module._rd_results() / 8;
+    const particulars = [];
+    for (let i = 0; i < Module._rd_particular_count(); i++) particulars.push(text(Module._rd_particular_name(i)));
+    const resultNames = [];
+    for (let i = 0; i < Module._rd_result_count(); i++) resultNames.push(text(Module._rd_result_name(i)));
+    const ranges = [];
+    for (let i = 0; i < Module._rd_range_count(); i++) {
+      ranges.push({ name: text(Module._rd_range_name(i)), lower: Module._rd_range_lower(i), upper: Module._rd_range_upper(i) });
+    }
+    return {
+      particulars, resultNames, ranges,
+      setInputs(values) {
+        particulars.forEach((name, i) => { Module.HEAPF64[inputs + i] = values[name]; });
+        Module.HEAPF64[inputs + particulars.length] = values['bilge-keels'] ? 1 : 0;
+        Module.HEAPF64[inputs + particulars.length + 1] = values.rho;
+        Module.HEAPF64[inputs + particulars.length + 2] = values.gm;
+      },
+      refusal() {
+        const found = text(Module._rd_refusal());
+        if (!found) return null;
+        const [name, reason] = found.split('\t');
+        return { name, reason };
+      },
+      evaluate() {
+        Module._rd_evaluate();
+        const out = {};
+        resultNames.forEach((name, i) => { out[name] = Module.HEAPF64[results + i]; });
+        return out;
+      },
+      curve(swept, first, last, count) {
+        const start = Module._rd_curve(SWEPT[swept], first, last, count) / 8;
+        return Module.HEAPF64.subarray(start, start + count * CURVE_COLUMNS);
+      },
+      curveCsv(swept, first, last, count) { return text(Module._rd_curve_csv(SWEPT[swept], first, last, count)); },
+      shortest(value) { return text(Module._rd_shortest(value)); },
+    };
+  }
+
+  // ---- the form ----
+  const form = document.getElementById('particulars');
+  const field = (name) => form.elements.namedItem(name);
+  const NUMBER = /^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$/;
+
+  // A decimal as typed, read as the double nearest to it; anything else is not a number
+  // and the library refuses it by name.
+  function parseNumber(textValue) { return NUMBER.test(textValue) ? Number(textValue) : NaN; }
+
+  function readForm() {
+    const values = { 'bilge-keels': field('bilge-keels').checked };
+    for (const name of lib.particulars) values[name] = parseNumber(field(name).value);
+    values.rho = parseNumber(field('rho').value);
+    values.gm = field('gm').value.trim() === '' ? NaN : parseNumber(field('gm').value);
+    return values;
+  }
+
+  function formState() {
+    const state = new URLSearchParams();
+    for (const name of [...lib.particulars, 'rho', 'gm']) {
+      if (name.startsWith('bk-') && !field('bilge-keels').checked) continue;
+      if (field(name).value.trim() !== '') state.set(name, field(name).value.trim());
+    }
+    if (!field('bilge-keels').checked) state.set('bilge-keels', 'no');
+    return state;
+  }
+
+  function applyState(state) {
+    for (const [name, value] of Object.entries(REFERENCE_SHIP)) {
+      if (name === 'bilge-keels') field(name).checked = value;
+      else field(name).value = value;
+    }
+    if (!state) return;
+    for (const [name, value] of state) {
+      const input = field(name);
+      if (!input) continue;
+      if (name === 'bilge-keels') input.checked = !/^(no|n|0|false|off)$/i.test(value);
+      else input.value = value;
+    }
+  }
+
+  function saveStateInAddress() {
+    const hash = '#' + formState().toString();
+    if (location.hash === hash) return;
+    try { history.replaceState(null, '', hash); } catch (e) { location.replace(hash); }
+  }
+
+  // ---- number display ----
+  const SUPERSCRIPT = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
+  function displayNumber(value, digits = SHOWN_DIGITS) {
+    if (!Number.isFinite(value)) return Number.isNaN(value) ? 'not a number' : (value > 0 ? '∞' : '−∞');
+    if (value === 0) return '0';
+    const exponent = Math.floor(Math.log10(Math.abs(value)));
+    if (exponent >= -3 && exponent < 7) return value.toPrecision(digits).replace('-', '−');
+    const [mantissa, power] = value.toExponential(digits - 1).split('e');
+    return `${mantissa.replace('-', '−')} × 10${String(Number(power)).replace(/./g, (c) => SUPERSCRIPT[c])}`;
+  }
+
+  function rangeText(range) {
+    if (range.lower === -Infinity) return `at most ${range.upper}`;
+    return `${range.lower} to ${range.upper}`;
+  }
+
+  // ---- charts ----
+  const SVG = 'http://www.w3.org/2000/svg';
+  const MARGINS = { left: 64, right: 14, top: 12, bottom: 42 };
+
+  function niceTicks(low, high, wanted) {
+    const span = high - low;
+    if (!(span > 0)) return [low];
+    const raw = span / wanted;
+    const magnitude = Math.pow(10, Math.floor(Math.log10(raw)));
+    const step = [1, 2, 2.5, 5, 10].map((m) => m * magnitude).find((s) => s >= raw);
+    const ticks = [];
+    for (let t = Math.ceil(low / step) * step; t <= high + step * 1e-9; t += step) ticks.push(Number(t.toPrecision(12)));
+    return ticks;
+  }
+
+  function tickLabel(value) {
+    if (value === 0) return '0';
+    const a = Math.abs(value);
+    if (a >= 1e-3 && a < 1e5) return String(Number(value.toPrecision(6))).replace('-', '−');
+    return value.toExponential(1).replace('-', '−').replace('e', 'e');
+  }
+
+  function makeChart(svg) {
+    const layers = {};
+    const make = (tag, attributes, parent = svg) => {
+      const element = document.createElementNS(SVG, tag);
+      for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+      parent.appendChild(element);
+      return element;
+    };
+    const id = svg.parentNode.id;
+    const defs = make('defs', {});
+    const pattern = make('pattern', { id: `${id}-hatch`, width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' }, defs);
+    make('rect', { width: 6, height: 6, fill: '#f2f2f2' }, pattern);
+    make('line', { x1: 0, y1: 0, x2: 0, y2: 6, stroke: '#b5b5b5', 'stroke-width': 2 }, pattern);
+    layers.shade = make('g', {});
+    layers.grid = make('g', {});
+    layers.areas = COMPONENTS.map((c) => make('path', { class: 'area', fill: c.colour }));
+    layers.total = make('path', { class: 'total' });
+    layers.axes = make('g', {});
+    layers.marker = make('line', { class: 'marker' });
+    layers.point = make('circle', { class: 'point', r: 5 });
+    layers.hatch = `url(#${id}-hatch)`;
+    layers.svg = svg;
+    layers.make = make;
+    return layers;
+  }
+
+  // The drawing is laid out in CSS pixels at the size the chart is shown, so that text
+  // stays readable and lines stay crisp from a phone to a wide screen, and at any zoom.
+  function chartSize(chart) {
+    const width = Math.max(280, Math.round(chart.svg.getBoundingClientRect().width) || 640);
+    const height = Math.round(Math.min(380, Math.max(220, width * 0.55)));
+    if (chart.width !== width || chart.height !== height) {
+      chart.svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+      chart.width = width;
+      chart.height = height;
+    }
+    return { width, height };
+  }
+
+  function drawChart(chart, points, count, current, xLabel, yLabel) {
+    const { left, right, top, bottom } = MARGINS;
+    const { width, height } = chartSize(chart);
+    let xMin = points[0], xMax = points[(count - 1) * CURVE_COLUMNS];
+    let yMin = 0, yMax = 0;
+    for (let i = 0; i < count; i++) {
+      const row = i * CURVE_COLUMNS;
+      let sum = 0;
+      for (let c = 0; c < 4; c++) { sum += points[row + 2 + c]; yMin = Math.min(yMin, sum); yMax = Math.max(yMax, sum); }
+      yMax = Math.max(yMax, points[row + 6]);
+    }
+    if (Number.isFinite(current.y)) { yMax = Math.max(yMax, current.y); yMin = Math.min(yMin, current.y); }
+    if (!(yMax > yMin) || !Number.isFinite(yMax - yMin)) { yMin = 0; yMax = 1; }
+    const yTicks = niceTicks(yMin, yMax * 1.04, 6);
+    yMax = Math.max(yMax, yTicks[yTicks.length - 1]);
+    yMin = Math.min(yMin, yTicks[0]);
+    const xTicks = niceTicks(xMin, xMax, Math.max(3, Math.floor(width / 90)));
+    const sx = (x) => left + ((x - xMin) / (xMax - xMin)) * (width - left - right);
+    const sy = (y) => height - bottom - ((y - yMin) / (yMax - yMin)) * (height - top - bottom);
+    const f = (v) => (Number.isFinite(v) ? v.toFixed(2) : '0');
+
+    // The stacked areas, each from the running sum below it to the sum including it.
+    const lower = new Float64Array(count);
+    COMPONENTS.forEach((component, c) => {
+      let upperPath = '', lowerPath = '';
+      for (let i = 0; i < count; i++) {
+        const row = i * CURVE_COLUMNS;
+        const x = f(sx(points[row]));
+        const upper = lower[i] + points[row + 2 + c];
+        upperPath += `${i ? 'L' : 'M'}${x},${f(sy(upper))}`;
+        lowerPath = `L${x},${f(sy(lower[i]))}` + lowerPath;
+        lower[i] = upper;
+      }
+      chart.areas[c].setAttribute('d', upperPath + lowerPath + 'Z');
+    });
+    let totalPath = '';
+    for (let i = 0; i < count; i++) {
+      const row = i * CURVE_COLUMNS;
+      totalPath += `${i ? 'L' : 'M'}${f(sx(points[row]))},${f(sy(points[row + 6]))}`;
+    }
+    chart.total.setAttribute('d', totalPath);
+
+    // Runs of points outside the method's ranges, shaded across the plot's height.
+    let shade = '';
+    const half = (sx(points[CURVE_COLUMNS] || xMax) - sx(points[0])) / 2;
+    for (let i = 0; i < count; i++) {
+      if (!points[i * CURVE_COLUMNS + 7]) continue;
+      let j = i;
+      while (j + 1 < count && points[(j + 1) * CURVE_COLUMNS + 7]) j++;
+      const x0 = Math.max(left, sx(points[i * CURVE_COLUMNS]) - half);
+      const x1 = Math.min(width - right, sx(points[j * CURVE_COLUMNS]) + half);
+      shade += `<rect x="${f(x0)}" y="${top}" width="${f(x1 - x0)}" height="${height - top - bottom}" fill="${chart.hatch}"/>`;
+      i = j;
+    }
+    chart.shade.innerHTML = shade;
+
+    let grid = '', axes = '';
+    for (const t of yTicks) {
+      const y = f(sy(t));
+      grid += `<line class="grid" x1="${left}" x2="${width - right}" y1="${y}" y2="${y}"/>`;
+      axes += `<text x="${left - 6}" y="${y}" text-anchor="end" dominant-baseline="middle">${tickLabel(t)}</text>`;
+    }
+    for (const t of xTicks) {
+      const x = f(sx(t));
+      grid += `<line class="grid" x1="${x}" x2="${x}" y1="${top}" y2="${height - bottom}"/>`;
+      axes += `<text x="${x}" y="${height - bottom + 16}" text-anchor="middle">${tickLabel(t)}</text>`;
+    }
+    axes += `<line class="axis" x1="${left}" x2="${width - right}" y1="${height - bottom}" y2="${height - bottom}"/>`;
+    axes += `<line class="axis" x1="${left}" x2="${left}" y1="${top}" y2="${height - bottom}"/>`;
+    axes += `<text x="${(left + width - right) / 2}" y="${height - 8}" text-anchor="middle">${xLabel}</text>`;
+    axes += `<text transform="translate(16 ${(top + height - bottom) / 2}) rotate(-90)" text-anchor="middle">${yLabel}</text>`;
+    chart.grid.innerHTML = grid;
+    chart.axes.innerHTML = axes;
+
+    const cx = sx(current.x);
+    const visible = Number.isFinite(cx) && cx >= left - 0.5 && cx <= width - right + 0.5 && Number.isFinite(current.y);
+    chart.marker.setAttribute('visibility', visible ? 'visible' : 'hidden');
+    chart.point.setAttribute('visibility', visible ? 'visible' : 'hidden');
+    if (visible) {
+      for (const [k, v] of Object.entries({ x1: f(cx), x2: f(cx), y1: top, y2: height - bottom })) chart.marker.setAttribute(k, v);
+      chart.point.setAttribute('cx', f(cx));
+      chart.point.setAttribute('cy', f(sy(current.y)));
+    }
+  }
+
+  // The swept ranges: periods from below omegaHat = 1 to well above it, amplitudes from
+  // 1 degree to 30, each widened to include the current value.
+  function curveRanges(values, results) {
+    const validPeriod = results.omegaHat * values.period; // the period at omegaHat = 1
+    return {
+      period: [Math.min(0.8 * validPeriod, 0.9 * values.period), Math.max(4 * validPeriod, 1.2 * values.period)],
+      roll: [Math.min(1, 0.5 * values.roll), Math.max(30, 1.25 * values.roll)],
+    };
+  }
+
+  // ---- one update ----
+  let charts;
+  let current; // { values, results, ranges } of the last good evaluation
+
+  function showNotes(values, results, refusal) {
+    const outside = results ? results.outOfRangeMask : 0;
+    const flagged = new Set();
+    lib.ranges.forEach((range, bit) => { if (outside & (1 << bit)) flagged.add(range.name); });
+    const rangeOf = Object.fromEntries(lib.ranges.map((r) => [r.name, r]));
+    for (const name of [...lib.particulars, 'rho', 'gm']) {
+      const input = field(name);
+      const box = input.closest('.field');
+      const note = document.getElementById(`${name}-note`);
+      const refused = refusal && refusal.name === name;
+      let ranged = rangeOf[name];
+      let isOutside = flagged.has(name);
+      let message;
+      if (name === 'period') { ranged = rangeOf.omegaHat; isOutside = flagged.has('omegaHat'); }
+      if (refused) {
+        message = `${name} ${refusal.reason}`;
+      } else if (ranged) {
+        const what = name === 'period' ? `ω̂ ${rangeText(ranged)}` : rangeText(ranged);
+        message = isOutside
+          ? `⚠ outside the method's range (${what}): computed, accuracy unknown`
+          : `method's range: ${what}`;
+        if (name === 'period' && results && Number.isFinite(results.omegaHat)) {
+          const validFrom = results.omegaHat * values.period;
+          message += `, here Tw ≥ ${displayNumber(validFrom, 4)} s`;
+        }
+      } else if (name === 'gm') {
+        message = 'for the damping ratio ζ';
+      } else {
+        message = '';
+      }
+      box.classList.toggle('refused', !!refused);
+      box.classList.toggle('outside', !refused && isOutside);
+      if (refused) input.setAttribute('aria-invalid', 'true'); else input.removeAttribute('aria-invalid');
+      if (note.textContent !== message) note.textContent = message;
+    }
+    const keels = field('bilge-keels').checked;
+    for (const name of ['bk-length', 'bk-breadth']) {
+      field(name).disabled = !keels;
+      field(name).closest('.field').classList.toggle('disabled', !keels);
+    }
+    return flagged;
+  }
+
+  function showResults(results, flagged) {
+    const outsideNames = [...flagged];
+    for (const cell of document.querySelectorAll('[data-quantity]')) {
+      const name = cell.dataset.quantity;
+      const value = results[name];
+      const row = cell.closest('tr');
+      const absent = name === 'zeta' && Number.isNaN(value);
+      row.hidden = absent;
+      if (absent) { cell.removeAttribute('data-value'); cell.textContent = ''; continue; }
+      cell.dataset.value = lib.shortest(value);
+      cell.textContent = displayNumber(value);
+      cell.title = cell.dataset.value;
+      row.classList.toggle('outside', name === 'omegaHat' ? flagged.has('omegaHat') : (name !== 'breadth' && name !== 'draft' && outsideNames.length > 0));
+    }
+  }
+
+  function update() {
+    const values = readForm();
+    lib.setInputs(values);
+    let refusal = lib.refusal();
+    if (!refusal && !(values.rho > 0 && Number.isFinite(values.rho))) refusal = { name: 'rho', reason: 'must be a finite number greater than 0' };
+    if (!refusal && !Number.isNaN(values.gm) && !(values.gm > 0 && Number.isFinite(values.gm))) refusal = { name: 'gm', reason: 'must be a finite number greater than 0, or empty' };
+    if (!refusal && field('gm').value.trim() !== '' && Number.isNaN(values.gm)) refusal = { name: 'gm', reason: 'must be a finite number greater than 0, or empty' };
+    const status = document.getElementById('status');
+    const resultsBox = document.getElementById('results');
+    saveStateInAddress();
+    if (refusal) {
+      showNotes(values, current ? null : null, refusal);
+      resultsBox.classList.add('stale');
+      resultsBox.dataset.stale = 'true';
+      status.className = 'error';
+      status.textContent = `Not computed: ${refusal.name} ${refusal.reason}. ${current ? 'The results and curves below are those of the last valid input.' : ''}`;
+      return;
+    }
+    const results = lib.evaluate();
+    const flagged = showNotes(values, results, null);
+    showResults(results, flagged);
+    resultsBox.classList.remove('stale');
+    resultsBox.dataset.stale = 'false';
+    if (flagged.size) {
+      status.className = 'warn';
+      status.textContent = `Outside the method's ranges: ${[...flagged].join(', ')}. The values are computed, but the method was not fitted there.`;
+    } else {
+      status.className = '';
+      status.textContent = '';
+    }
+    const ranges = curveRanges(values, results);
+    current = { values, results, ranges, flagged: [...flagged] };
+    const period = lib.curve('period', ranges.period[0], ranges.period[1], CURVE_POINTS);
+    drawChart(charts.period, period, CURVE_POINTS, { x: values.period, y: results.B44HAT }, 'wave period Tw [s]', 'B̂44 (non-dimensional)');
+    const roll = lib.curve('roll', ranges.roll[0], ranges.roll[1], CURVE_POINTS);
+    drawChart(charts.roll, roll, CURVE_POINTS, { x: values.roll, y: results.B44HAT }, 'roll amplitude φ [deg]', 'B̂44 (non-dimensional)');
+    document.getElementById('chart-period-desc').textContent =
+      `Stacked components and total B̂44 from Tw ${displayNumber(ranges.period[0], 3)} s to ${displayNumber(ranges.period[1], 3)} s; current point Tw ${field('period').value} s, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
+    document.getElementById('chart-roll-desc').textContent =
+      `Stacked components and total B̂44 from φ ${displayNumber(ranges.roll[0], 3)}° to ${displayNumber(ranges.roll[1], 3)}°; current point φ ${field('roll').value}°, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
+  }
+
+  // ---- downloads ----
+  function download(name, type, content) {
+    const url = URL.createObjectURL(new Blob([content], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  function downloadCurve(swept) {
+    if (!current) return;
+    lib.setInputs(current.values);
+    const [first, last] = current.ranges[swept];
+    download(`rolldamp-${swept}.csv`, 'text/csv', lib.curveCsv(swept, first, last, CURVE_POINTS));
+    lib.setInputs(readForm());
+  }
+
+  function downloadJson() {
+    if (!current) return;
+    const inputs = {};
+    for (const name of lib.particulars) {
+      if (name.startsWith('bk-') && !current.values['bilge-keels']) continue;
+      inputs[name] = current.values[name];
+    }
+    inputs['bilge-keels'] = current.values['bilge-keels'];
+    inputs.rho = current.values.rho;
+    if (!Number.isNaN(current.values.gm)) inputs.gm = current.values.gm;
+    const results = {};
+    for (const [name, value] of Object.entries(current.results)) {
+      if (name === 'outOfRangeMask' || (name === 'zeta' && Number.isNaN(value))) continue;
+      results[name] = value;
+    }
+    const document_ = {
+      inputs, results, warnings: current.flagged,
+      units: { lpp: 'm', roll: 'deg', period: 's', rho: 'kg/m^3', gm: 'm', breadth: 'm', draft: 'm', omega: 'rad/s', B44: 'N m s/rad' },
+    };
+    download('rolldamp.json', 'application/json', JSON.stringify(document_, null, 2) + '\n');
+  }
+
+  function start() {
+    lib = bindLibrary();
+    charts = { period: makeChart(document.querySelector('#chart-period svg')), roll: makeChart(document.querySelector('#chart-roll svg')) };
+    applyState(location.hash.length > 1 ? new URLSearchParams(location.hash.slice(1)) : null);
+    form.addEventListener('input', update);
+    form.addEventListener('change', update);
+    form.addEventListener('submit', (event) => event.preventDefault());
+    document.getElementById('reset').addEventListener('click', () => { applyState(null); update(); });
+    document.getElementById('copy-link').addEventListener('click', async (event) => {
+      const button = event.currentTarget;
+      try { await navigator.clipboard.writeText(location.href); button.textContent = 'Link copied'; } catch (e) { button.textContent = 'Copy the address bar'; }
+      setTimeout(() => { button.textContent = 'Copy link to this case'; }, 2000);
+    });
+    document.getElementById('download-json').addEventListener('click', downloadJson);
+    for (const button of document.querySelectorAll('[data-download]')) button.addEventListener('click', () => downloadCurve(button.dataset.download));
+    let resizePending = false;
+    new ResizeObserver(() => {
+      if (resizePending) return;
+      resizePending = true;
+      requestAnimationFrame(() => { resizePending = false; if (current) update(); });
+    }).observe(document.querySelector('.charts'));
+    window.addEventListener('hashchange', () => { applyState(new URLSearchParams(location.hash.slice(1))); update(); });
+    document.getElementById('loading').remove();
+    update();
+    document.documentElement.dataset.ready = 'true';
+  }
+
+  // The hooks the browser tests use: the update itself, timed, and the curves' CSV.
+  window.rolldamp = {
+    update: () => update(),
+    curveCsv: (swept) => current && lib.curveCsv(swept, current.ranges[swept][0], current.ranges[swept][1], CURVE_POINTS),
+  };
+
+  // Read by the Emscripten runtime in the script that follows this one.
+  window.Module = { onRuntimeInitialized: start };
+})();

@@ -1,0 +1,74 @@
+#include "web/shortest_double.h"
+
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+namespace rolldamp_web {
+
+namespace {
+
+std::to_chars_result copyOut(char* first, char* last, const std::string& text) {
+    if (static_cast<std::size_t>(last - first) < text.size())
+        return {last, std::errc::value_too_large};
+    std::memcpy(first, text.data(), text.size());
+    return {first + text.size(), std::errc{}};
+}
+
+}  // namespace
+
+std::to_chars_result shortestDouble(char* first, char* last, double value) {
+    const bool negative = std::signbit(value);
+    if (std::isnan(value)) return copyOut(first, last, negative ? "-nan" : "nan");
+    if (std::isinf(value)) return copyOut(first, last, negative ? "-inf" : "inf");
+
+    // fmt finds the shortest round-trip digits (Dragonbox) but lays them out by its own
+    // rule; take the digits and the decimal exponent from its text and lay them out again.
+    const std::string text = fmt::format("{}", std::fabs(value));
+    std::string digits;
+    int pointPosition = -1;  // digits before the decimal point, in the text's mantissa
+    int exponent = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            pointPosition = static_cast<int>(digits.size());
+        } else if (c == 'e') {
+            exponent = std::stoi(text.substr(i + 1));
+            break;
+        } else {
+            digits += c;
+        }
+    }
+    if (pointPosition < 0) pointPosition = static_cast<int>(digits.size());
+    // Value = 0.digits * 10^(pointPosition + exponent); normalise to d.ddd * 10^scientific.
+    std::size_t leading = digits.find_first_not_of('0');
+    if (leading == std::string::npos) return copyOut(first, last, negative ? "-0" : "0");
+    int scientific = pointPosition + exponent - 1 - static_cast<int>(leading);
+    digits.erase(0, leading);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int count = static_cast<int>(digits.size());
+
+    std::string fixed;
+    if (scientific >= count - 1) {
+        // An integer: fixed notation gives its exact digits, as printf's %.0f does, which
+        // beyond 2^53 are not the shortest digits padded with zeros. Same length either way.
+        fixed = fmt::format("{:.0f}", std::fabs(value));
+    } else if (scientific >= 0) {
+        fixed = digits.substr(0, static_cast<std::size_t>(scientific + 1)) + '.' +
+                digits.substr(static_cast<std::size_t>(scientific + 1));
+    } else {
+        fixed = "0." + std::string(static_cast<std::size_t>(-scientific - 1), '0') + digits;
+    }
+    std::string exponential = digits.substr(0, 1);
+    if (count > 1) exponential += '.' + digits.substr(1);
+    exponential += fmt::format("e{}{:02}", scientific < 0 ? '-' : '+', std::abs(scientific));
+
+    const std::string& shorter = fixed.size() <= exponential.size() ? fixed : exponential;
+    return copyOut(first, last, (negative ? "-" : "") + shorter);
+}
+
+}  // namespace rolldamp_web
