@@ -12,8 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -34,9 +34,9 @@ constexpr std::size_t kInputCount = kMetacentricHeight + 1;
 double inputs[kInputCount];
 
 // The results of one evaluation, named as the sweep's CSV names its columns.
-constexpr const char* kResultNames[] = {"breadth", "draft",  "omega",  "omegaHat", "BFHAT",
-                                        "BWHAT",   "BEHAT",  "BBKHAT", "B44HAT",   "B44",
-                                        "zeta",    "outOfRangeMask"};
+constexpr const char* kResultNames[] = {"breadth", "draft", "omega", "omegaHat",
+                                        "BFHAT",   "BWHAT", "BEHAT", "BBKHAT",
+                                        "B44HAT",  "B44",   "zeta",  "outOfRangeMask"};
 constexpr std::size_t kResultCount = std::size(kResultNames);
 double results[kResultCount];
 

@@ -163,9 +163,10 @@
     const pattern = make('pattern', { id: `${id}-hatch`, width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' }, defs);
     make('rect', { width: 6, height: 6, fill: '#f2f2f2' }, pattern);
     make('line', { x1: 0, y1: 0, x2: 0, y2: 6, stroke: '#b5b5b5', 'stroke-width': 2 }, pattern);
-    layers.shade = make('g', {});
     layers.grid = make('g', {});
     layers.areas = COMPONENTS.map((c) => make('path', { class: 'area', fill: c.colour }));
+    // Over the areas, half transparent: the hatching must show whatever lies beneath.
+    layers.shade = make('g', { opacity: 0.6 });
     layers.total = make('path', { class: 'total' });
     layers.axes = make('g', {});
     layers.marker = make('line', { class: 'marker' });
@@ -456,6 +457,7 @@
     document.getElementById('loading').remove();
     update();
     document.documentElement.dataset.ready = 'true';
+    performance.mark('rolldamp-ready');
   }
 
   // The hooks the browser tests use: the update itself, timed, and the curves' CSV.

@@ -1,0 +1,375 @@
+// The web calculator in a real browser: Debian's chromium, headless, driven by
+// puppeteer-core, the page opened from disk as a user would open it.
+//
+// The expected figures come from another program: the native rolldamp-sweep built from
+// the same library with the system's C++ library and libm. The page must show the very
+// same doubles, written the same way (shortest round trip), so every comparison below is
+// of strings.
+//
+// Environment: ROLLDAMP_PAGE (the built HTML file), ROLLDAMP_SWEEP (the native
+// rolldamp-sweep), ROLLDAMP_WEB_OUT (a folder for screenshots, downloads and the browser
+// profile), CHROMIUM (default /usr/bin/chromium).
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { createRequire } from 'node:module';
+import puppeteer from 'puppeteer-core';
+
+const require = createRequire(import.meta.url);
+const pagePath = process.env.ROLLDAMP_PAGE;
+const sweepPath = process.env.ROLLDAMP_SWEEP;
+const outDir = process.env.ROLLDAMP_WEB_OUT;
+assert.ok(pagePath && fs.existsSync(pagePath), `ROLLDAMP_PAGE must name the built page (got ${pagePath})`);
+assert.ok(sweepPath && fs.existsSync(sweepPath), `ROLLDAMP_SWEEP must name rolldamp-sweep (got ${sweepPath})`);
+assert.ok(outDir, 'ROLLDAMP_WEB_OUT must name an output folder');
+
+const pageUrl = pathToFileURL(pagePath).href;
+const downloads = path.join(outDir, 'downloads');
+const QUANTITIES = ['BFHAT', 'BWHAT', 'BEHAT', 'BBKHAT', 'B44HAT', 'omegaHat', 'B44', 'breadth', 'draft'];
+const PARTICULARS = ['lpp', 'lpp-b', 'b-d', 'cb', 'cm', 'og-d', 'roll', 'period', 'bk-length', 'bk-breadth'];
+const REFERENCE = {
+  lpp: '150', 'lpp-b': '6.5', 'b-d': '3.2', cb: '0.65', cm: '0.98', 'og-d': '-0.2',
+  roll: '10', period: '12', 'bk-length': '0.25', 'bk-breadth': '0.02',
+};
+
+// ---- the native program ----
+function parseCsv(textValue) {
+  const [header, ...rows] = textValue.trimEnd().split('\n');
+  const names = header.split(',');
+  return rows.map((row) => Object.fromEntries(row.split(',').map((field, i) => [names[i], field])));
+}
+
+// rolldamp-sweep's CSV for the given options ({name: value}); bilge keel options are
+// left out when bilgeKeels is false.
+function sweepCsv(options) {
+  const args = [];
+  for (const [name, value] of Object.entries(options)) {
+    if (value === undefined || value === '') continue;
+    args.push(`--${name}`, String(value));
+  }
+  return execFileSync(sweepPath, args, { encoding: 'utf8' });
+}
+
+function caseOptions(state) {
+  const options = { ...REFERENCE, ...state };
+  if (state['bilge-keels'] === 'no') {
+    delete options['bk-length'];
+    delete options['bk-breadth'];
+  }
+  delete options['bilge-keels'];
+  return options;
+}
+
+// ---- the browser ----
+let browser;
+let page;
+let profile;
+const problems = []; // console errors and uncaught exceptions, from every page load
+
+async function openPage(state) {
+  const hash = state ? '#' + new URLSearchParams(state).toString() : '';
+  await page.goto('about:blank');
+  await page.goto(pageUrl + hash);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 10000 });
+}
+
+async function shownValues() {
+  return page.$$eval('[data-quantity]', (cells) =>
+    Object.fromEntries(cells.filter((c) => c.hasAttribute('data-value')).map((c) => [c.dataset.quantity, c.dataset.value])));
+}
+
+async function setField(name, value) {
+  const selector = `[name="${name}"]`;
+  await page.click(selector, { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  await page.type(selector, value);
+}
+
+// The whole value at once, as a paste gives it.
+async function pasteField(name, value) {
+  await page.$eval(`[name="${name}"]`, (input, text) => {
+    input.focus();
+    input.value = text;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+async function fieldState(name) {
+  return page.$eval(`[name="${name}"]`, (input) => {
+    const box = input.closest('.field');
+    return {
+      value: input.value,
+      outside: box.classList.contains('outside'),
+      refused: box.classList.contains('refused'),
+      invalid: input.getAttribute('aria-invalid') === 'true',
+      note: document.getElementById(`${input.name}-note`).textContent,
+      disabled: input.disabled,
+    };
+  });
+}
+
+async function waitForDownload(name) {
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 100; i++) {
+    if (fs.existsSync(file)) return fs.readFileSync(file, 'utf8');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`no download ${name} in ${downloads}`);
+}
+
+before(async () => {
+  fs.mkdirSync(outDir, { recursive: true });
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  profile = fs.mkdtempSync(path.join(outDir, 'profile-'));
+  const args = [
+    '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+  });
+  page = await browser.newPage();
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.setViewport({ width: 1280, height: 900 });
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+describe('the page computes what the native program computes', () => {
+  // Each case is the page's address state; the expected strings are rolldamp-sweep's
+  // CSV fields for the same options.
+  const cases = [
+    { what: 'the reference ship', state: {} },
+    { what: 'the reference ship with GM 1.5 m (damping ratio)', state: { gm: '1.5' } },
+    { what: 'without bilge keels', state: { 'bilge-keels': 'no' } },
+    { what: 'a container ship', state: { lpp: '280', 'lpp-b': '7.8', 'b-d': '2.9', cb: '0.65', cm: '0.98', 'og-d': '-0.4', roll: '15', period: '22', 'bk-length': '0.25', 'bk-breadth': '0.015' } },
+    { what: 'a tanker in fresh water', state: { lpp: '250', 'lpp-b': '5.6', 'b-d': '2.6', cb: '0.82', cm: '0.99', 'og-d': '0.1', roll: '10', period: '14', 'bk-length': '0.3', 'bk-breadth': '0.02', rho: '1000' } },
+    { what: 'a small ship at a small amplitude', state: { lpp: '20', 'lpp-b': '4.1', 'b-d': '2.5', cb: '0.5', cm: '0.9', 'og-d': '-1.5', roll: '0.5', period: '3.3', 'bk-length': '0.05', 'bk-breadth': '0.06' } },
+    { what: 'every range left (b-d, cb, cm, og-d, omegaHat, bilge keels)', state: { 'b-d': '5', cb: '0.9', cm: '0.8', 'og-d': '0.5', period: '4', 'bk-length': '0.5', 'bk-breadth': '0.005' }, outside: ['b-d', 'cb', 'cm', 'og-d', 'period', 'bk-length', 'bk-breadth'] },
+    { what: 'a large roll amplitude and a long period, exponents written out', state: { lpp: '4e2', roll: '45', period: '3.0E1', gm: '2.25' } },
+  ];
+  for (const { what, state, outside = [] } of cases) {
+    test(what, async () => {
+      await openPage(Object.keys(state).length ? state : null);
+      const [expected] = parseCsv(sweepCsv({ ...caseOptions(state), gm: state.gm }));
+      const shown = await shownValues();
+      for (const quantity of [...QUANTITIES, ...(state.gm ? ['zeta'] : [])]) {
+        assert.equal(shown[quantity], expected[quantity], `${quantity}`);
+      }
+      if (!state.gm) assert.equal(shown.zeta, undefined, 'no damping ratio without GM');
+      // The address reproduces the inputs, and the flags are the sweep's warnings.
+      for (const [name, value] of Object.entries(state)) {
+        if (name === 'bilge-keels') assert.equal(await page.$eval('[name="bilge-keels"]', (c) => c.checked), false);
+        else assert.equal((await fieldState(name)).value, value, name);
+      }
+      const flagged = [];
+      for (const name of PARTICULARS) if ((await fieldState(name)).outside) flagged.push(name);
+      assert.deepEqual(flagged, outside);
+      const warnings = expected.warnings ? expected.warnings.split(';').map((w) => (w === 'omegaHat' ? 'period' : w)) : [];
+      assert.deepEqual(flagged.sort(), warnings.sort(), 'flags match the sweep\'s warnings');
+    });
+  }
+});
+
+describe('editing', () => {
+  test('an out-of-range value is computed and flagged', async () => {
+    await openPage(null);
+    await setField('b-d', '4.6');
+    const state = await fieldState('b-d');
+    assert.ok(state.outside && !state.refused, JSON.stringify(state));
+    assert.match(state.note, /outside the method's range \(2\.5 to 4\.5\)/);
+    const [expected] = parseCsv(sweepCsv(caseOptions({ 'b-d': '4.6' })));
+    assert.equal((await shownValues()).B44HAT, expected.B44HAT);
+    assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'false');
+    assert.match(await page.$eval('#status', (s) => s.textContent), /b-d/);
+  });
+
+  // The messages are the library's refusals, named with the sweep's option names.
+  const refusals = [
+    { name: 'lpp', typed: '0', message: 'lpp must be a finite number greater than 0' },
+    { name: 'cb', typed: '-0.6', message: 'cb must be a finite number greater than 0' },
+    { name: 'lpp-b', typed: 'abc', message: 'lpp-b must be a finite number greater than 0' },
+    { name: 'og-d', typed: '1e999', message: 'og-d must be a finite number' },
+    { name: 'roll', typed: '0', message: 'roll must be a finite number greater than 0: the friction term is undefined at zero amplitude' },
+    { name: 'bk-breadth', typed: '0', message: 'bk-breadth must be a finite number greater than 0' },
+    { name: 'rho', typed: '', message: 'rho must be a finite number greater than 0' },
+    { name: 'gm', typed: '-1', message: 'gm must be a finite number greater than 0, or empty' },
+  ];
+  for (const { name, typed, message } of refusals) {
+    test(`a non-physical ${name} (${JSON.stringify(typed)}) is refused inline and the results go stale`, async () => {
+      await openPage(null);
+      const before = await shownValues();
+      await pasteField(name, typed);
+      const state = await fieldState(name);
+      assert.ok(state.refused && state.invalid, JSON.stringify(state));
+      assert.equal(state.note, message);
+      assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'true');
+      assert.match(await page.$eval('#status', (s) => s.textContent), /last valid input/);
+      assert.deepEqual(await shownValues(), before, 'the last good results stay');
+      await setField(name, name === 'gm' ? '' : REFERENCE[name] ?? '1025');
+      assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'false');
+      assert.equal((await fieldState(name)).refused, false);
+    });
+  }
+
+  test('bilge keels on and off', async () => {
+    await openPage(null);
+    await page.click('[name="bilge-keels"]');
+    const [without] = parseCsv(sweepCsv(caseOptions({ 'bilge-keels': 'no' })));
+    let shown = await shownValues();
+    assert.equal(shown.BBKHAT, '0');
+    assert.equal(shown.B44HAT, without.B44HAT);
+    assert.ok((await fieldState('bk-length')).disabled && (await fieldState('bk-breadth')).disabled);
+    assert.match(await page.evaluate(() => location.hash), /bilge-keels=no/);
+    // A refused bilge keel ratio does not matter without bilge keels.
+    await page.keyboard.press('Space'); // the checkbox still has the focus
+    await setField('bk-length', '0');
+    assert.equal((await fieldState('bk-length')).refused, true);
+    await page.click('[name="bilge-keels"]');
+    assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'false');
+    await page.click('[name="bilge-keels"]');
+    await setField('bk-length', '0.25');
+    const [withKeels] = parseCsv(sweepCsv(caseOptions({})));
+    shown = await shownValues();
+    assert.equal(shown.BBKHAT, withKeels.BBKHAT);
+    assert.equal(shown.B44HAT, withKeels.B44HAT);
+  });
+
+  test('typed changes are kept in the address and a link reproduces them', async () => {
+    await openPage(null);
+    await setField('period', '9.5');
+    await setField('gm', '1.2');
+    const url = await page.evaluate(() => location.href);
+    const shownBefore = await shownValues();
+    await page.goto('about:blank');
+    await page.goto(url);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    assert.equal((await fieldState('period')).value, '9.5');
+    assert.equal((await fieldState('gm')).value, '1.2');
+    assert.deepEqual(await shownValues(), shownBefore);
+  });
+});
+
+describe('downloads', () => {
+  // The page writes the curves with the sweep's own row writer; the native program, asked
+  // for the same rows (the swept values read back from the download), must give the
+  // same bytes.
+  for (const swept of ['period', 'roll']) {
+    test(`the ${swept} curve as CSV is rolldamp-sweep's output for the same rows`, async () => {
+      await openPage({ gm: '1.5' });
+      fs.rmSync(path.join(downloads, `rolldamp-${swept}.csv`), { force: true });
+      await page.click(`[data-download="${swept}"]`);
+      const csv = await waitForDownload(`rolldamp-${swept}.csv`);
+      const rows = parseCsv(csv);
+      assert.equal(rows.length, 240, 'one row per point of the chart');
+      const sweptValues = rows.map((row) => row[swept]);
+      const native = sweepCsv({ ...caseOptions({}), gm: '1.5', [swept]: sweptValues.join(',') });
+      assert.equal(csv.split('\n')[0], native.split('\n')[0], 'the sweep\'s header');
+      assert.equal(csv, native);
+    });
+  }
+
+  test('the inputs and results as JSON', async () => {
+    await openPage({ 'bilge-keels': 'no', gm: '2' });
+    fs.rmSync(path.join(downloads, 'rolldamp.json'), { force: true });
+    await page.click('#download-json');
+    const json = JSON.parse(await waitForDownload('rolldamp.json'));
+    const [expected] = parseCsv(sweepCsv({ ...caseOptions({ 'bilge-keels': 'no' }), gm: '2' }));
+    assert.equal(json.inputs.lpp, 150);
+    assert.equal(json.inputs['bilge-keels'], false);
+    assert.equal(json.inputs['bk-length'], undefined);
+    assert.equal(json.inputs.gm, 2);
+    for (const quantity of [...QUANTITIES, 'zeta']) assert.equal(json.results[quantity], Number(expected[quantity]), quantity);
+    assert.deepEqual(json.warnings, []);
+  });
+});
+
+describe('use', () => {
+  test('the keyboard reaches every control in reading order, with a visible focus', async () => {
+    await openPage(null);
+    await page.focus('[name="lpp"]');
+    const order = [];
+    for (let i = 0; i < 18; i++) {
+      order.push(await page.evaluate(() => {
+        const element = document.activeElement;
+        return element.name || element.id || element.dataset.download || element.tagName;
+      }));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, [
+      'lpp', 'lpp-b', 'b-d', 'cb', 'cm', 'og-d', 'roll', 'period', 'bilge-keels', 'bk-length', 'bk-breadth',
+      'rho', 'gm', 'copy-link', 'reset', 'download-json', 'period', 'roll',
+    ]);
+    await page.focus('[name="cb"]');
+    await page.keyboard.press('Tab');
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    assert.notEqual(outline, 'none', 'the focused field shows its focus');
+    // Every input has a label tied to it.
+    const unlabelled = await page.$$eval('input', (inputs) => inputs.filter((i) => !i.labels || i.labels.length === 0).map((i) => i.name));
+    assert.deepEqual(unlabelled, []);
+  });
+
+  test('no serious or critical accessibility violations (axe-core)', async () => {
+    await openPage({ 'b-d': '5' }); // with a flagged field shown
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+    assert.deepEqual(violations, []);
+  });
+
+  test('first render from disk within 1 s, and one frame per change', async () => {
+    await openPage(null);
+    const ready = await page.evaluate(() => performance.getEntriesByName('rolldamp-ready')[0].startTime);
+    // Each change: the input event, both curves recomputed and redrawn, layout forced.
+    const times = await page.evaluate(() => {
+      const input = document.querySelector('[name="period"]');
+      const measured = [];
+      for (let i = 0; i < 50; i++) {
+        const start = performance.now();
+        input.value = String(6 + i * 0.3);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        document.body.getBoundingClientRect();
+        measured.push(performance.now() - start);
+      }
+      return measured.sort((a, b) => a - b);
+    });
+    const median = (times[24] + times[25]) / 2;
+    const p95 = times[Math.ceil(0.95 * times.length) - 1];
+    const points = await page.$$eval('figure.chart svg path.total', (paths) => paths.map((p) => p.getAttribute('d').split('L').length));
+    console.log(`first render ${ready.toFixed(0)} ms; per change (two curves of ${points.join(' and ')} points): median ${median.toFixed(2)} ms, 95th percentile ${p95.toFixed(2)} ms`);
+    assert.ok(points.every((n) => n >= 200), 'at least 200 points per curve');
+    assert.ok(ready < 1000, `first render ${ready} ms`);
+    assert.ok(median <= 16, `median ${median} ms`);
+    assert.ok(p95 <= 33, `95th percentile ${p95} ms`);
+  });
+
+  test('screenshots at desktop and phone width', async () => {
+    await openPage({ gm: '1.5' });
+    await page.screenshot({ path: path.join(outDir, 'desktop.png'), fullPage: true });
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await openPage({ gm: '1.5', period: '5' });
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.ok(overflow <= 0, `no sideways scrolling at phone width (${overflow} px too wide)`);
+    await page.screenshot({ path: path.join(outDir, 'phone.png'), fullPage: true });
+    await page.setViewport({ width: 1280, height: 900 });
+  });
+
+  test('no console errors or page errors in the whole run', () => {
+    assert.deepEqual(problems, []);
+  });
+});

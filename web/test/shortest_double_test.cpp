@@ -1,0 +1,90 @@
+// The page writes numbers with rolldamp_web::shortestDouble, because the WebAssembly
+// toolchain's C++ library has no floating-point std::to_chars. Built natively, it must
+// write exactly what the native programs write: the expected strings are libstdc++'s
+// std::to_chars, an independent implementation (Ryu).
+
+#include "web/shortest_double.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string shortest(double value) {
+    char text[64];
+    const auto result = rolldamp_web::shortestDouble(text, text + sizeof text, value);
+    EXPECT_EQ(result.ec, std::errc{});
+    return std::string(text, result.ptr);
+}
+
+std::string native(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+TEST(ShortestDouble, EdgeCasesAsTheNativeLibraryWritesThem) {
+    // Expected strings as libstdc++ 12 writes them; each row picks out one rule.
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {1.0, "1"},
+        {0.1, "0.1"},
+        {1e-4, "1e-04"},       // scientific is shorter than 0.0001
+        {0.00012, "0.00012"},  // a tie of seven characters goes to fixed
+        {1e-5, "1e-05"},
+        {123456.0, "123456"},
+        {1e20, "1e+20"},
+        {1e15, "1e+15"},
+        {100.0, "100"},                                      // fixed, as short as 1e+02 is not
+        {123456789012345680000.0, "123456789012345683968"},  // fixed gives all the digits
+        {2.814150549460216e-05, "2.814150549460216e-05"},
+        {0.007346643942869425, "0.007346643942869425"},
+        {59998399.327864416, "59998399.327864416"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {2.2250738585072014e-308, "2.2250738585072014e-308"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortest(c.value), c.text) << c.text;
+        EXPECT_EQ(native(c.value), c.text) << "the table itself: " << c.text;
+    }
+}
+
+TEST(ShortestDouble, AgreesWithTheNativeLibraryOnRandomDoubles) {
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> moderate(-1e4, 1e4);
+    for (int i = 0; i < 300000; ++i) {
+        const double anyBits = std::bit_cast<double>(random());
+        ASSERT_EQ(shortest(anyBits), native(anyBits));
+        const double typical = moderate(random);
+        ASSERT_EQ(shortest(typical), native(typical));
+        // Short decimals, where fixed and scientific lengths are close.
+        const double decimal =
+            std::ldexp(static_cast<double>(random() % 4096), static_cast<int>(random() % 120) - 60);
+        ASSERT_EQ(shortest(decimal), native(decimal));
+    }
+}
+
+TEST(ShortestDouble, ReportsABufferTooSmall) {
+    char text[4];
+    const auto result = rolldamp_web::shortestDouble(text, text + sizeof text, 0.125);
+    EXPECT_EQ(result.ec, std::errc::value_too_large);
+    EXPECT_EQ(result.ptr, text + sizeof text);
+}
+
+}  // namespace
