@@ -19,6 +19,7 @@
 #include <string>
 
 #include "rolldamp/damping.h"
+#include "rolldamp/fit.h"
 #include "sweep/csv_rows.h"
 #include "sweep/input_columns.h"
 #include "sweep/output_file.h"
@@ -26,11 +27,13 @@
 namespace {
 
 // The page's inputs: the sweep's ten particulars in the sweep's column order, then the
-// settings. A bilge keel flag of 0 means none; a GM that is not a number means none.
+// settings. A bilge keel flag of 0 means none; a GM or natural period that is not a number
+// means none given.
 constexpr std::size_t kHasBilgeKeels = kInputColumns.size();
 constexpr std::size_t kWaterDensity = kHasBilgeKeels + 1;
 constexpr std::size_t kMetacentricHeight = kWaterDensity + 1;
-constexpr std::size_t kInputCount = kMetacentricHeight + 1;
+constexpr std::size_t kNaturalPeriod = kMetacentricHeight + 1;
+constexpr std::size_t kInputCount = kNaturalPeriod + 1;
 double inputs[kInputCount];
 
 // The results of one evaluation, named as the sweep's CSV names its columns.
@@ -45,6 +48,10 @@ double results[kResultCount];
 constexpr std::size_t kCurveColumns = 8;
 constexpr int kMaxCurvePoints = 2000;
 double curve[kMaxCurvePoints * kCurveColumns];
+
+// The fit of rolldamp/fit.h at the natural period, once GM is given.
+rolldamp::FitResult fit;
+double fitValues[rolldamp::kFitQuantities.size()];
 
 enum class SweptParticular { Period = 0, Roll = 1 };
 
@@ -62,6 +69,26 @@ DimensionalSettings dimensionalSettingsFromInputs() {
     if (!std::isnan(inputs[kMetacentricHeight]))
         settings.metacentricHeight = inputs[kMetacentricHeight];
     return settings;
+}
+
+rolldamp::FitInput fitInputFromInputs() {
+    rolldamp::FitInput input;
+    input.particulars = particularsFromInputs();
+    input.metacentricHeight = inputs[kMetacentricHeight];
+    input.hasNaturalPeriod = !std::isnan(inputs[kNaturalPeriod]);
+    if (input.hasNaturalPeriod) input.naturalPeriod = inputs[kNaturalPeriod];
+    input.waterDensity = inputs[kWaterDensity];
+    return input;
+}
+
+std::string refusalText(const std::optional<rolldamp::NonPhysicalValue>& refusal) {
+    std::string text;
+    if (refusal) {
+        text.append(refusal->name);
+        text += '\t';
+        text.append(refusal->reason);
+    }
+    return text;
 }
 
 double& sweptField(rolldamp::Particulars& particulars, SweptParticular swept) {
@@ -109,14 +136,43 @@ EMSCRIPTEN_KEEPALIVE double rd_range_upper(int index) {
 // "" when the particulars can be computed, otherwise "<name>\t<reason>" for the first
 // particular that has no physical meaning.
 EMSCRIPTEN_KEEPALIVE const char* rd_refusal() {
-    const std::optional<rolldamp::NonPhysicalValue> refusal =
-        rolldamp::findNonPhysical(particularsFromInputs());
+    lastText = refusalText(rolldamp::findNonPhysical(particularsFromInputs()));
+    return lastText.c_str();
+}
+
+// The same for the fit's inputs, named as rolldamp-fit names its options.
+EMSCRIPTEN_KEEPALIVE const char* rd_fit_refusal() {
+    lastText = refusalText(rolldamp::findInvalidFitInput(fitInputFromInputs()));
+    return lastText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int rd_fit_quantity_count() {
+    return static_cast<int>(rolldamp::kFitQuantities.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* rd_fit_quantity_name(int index) {
+    return rolldamp::kFitQuantities[static_cast<std::size_t>(index)].name.data();
+}
+
+// Fits, fills rd_fit_values() in the order of kFitQuantities, and returns whether the
+// natural period was estimated.
+EMSCRIPTEN_KEEPALIVE int rd_fit() {
+    fit = rolldamp::fitRollDamping(fitInputFromInputs());
+    for (std::size_t i = 0; i < rolldamp::kFitQuantities.size(); ++i)
+        fitValues[i] = fit.*rolldamp::kFitQuantities[i].field;
+    return fit.naturalPeriodEstimated ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double* rd_fit_values() { return fitValues; }
+
+// The last fit's warnings, one "<code>\t<message>" a line.
+EMSCRIPTEN_KEEPALIVE const char* rd_fit_warnings() {
     lastText.clear();
-    if (refusal) {
-        lastText.append(refusal->name);
-        lastText += '\t';
-        lastText.append(refusal->reason);
-    }
+    for (const rolldamp::FitWarning& warning : fit.warnings)
+        lastText += warning.code + '\t' + warning.message + '\n';
+    return lastText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* rd_fit_hydrodyn() {
+    lastText = rolldamp::hydroDynDampingBlocks(fit);
     return lastText.c_str();
 }
 

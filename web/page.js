@@ -17,8 +17,9 @@
   const REFERENCE_SHIP = {
     lpp: '150', 'lpp-b': '6.5', 'b-d': '3.2', cb: '0.65', cm: '0.98', 'og-d': '-0.2',
     roll: '10', period: '12', 'bilge-keels': true, 'bk-length': '0.25', 'bk-breadth': '0.02',
-    rho: '1025', gm: '',
+    rho: '1025', gm: '', 'natural-period': '',
   };
+  const OPTIONAL = ['gm', 'natural-period'];
 
   let lib; // the binding's functions and views, once the module runs
   let lastGood = null; // the last evaluation that was not refused
@@ -32,6 +33,8 @@
     for (let i = 0; i < Module._rd_particular_count(); i++) particulars.push(text(Module._rd_particular_name(i)));
     const resultNames = [];
     for (let i = 0; i < Module._rd_result_count(); i++) resultNames.push(text(Module._rd_result_name(i)));
+    const fitNames = [];
+    for (let i = 0; i < Module._rd_fit_quantity_count(); i++) fitNames.push(text(Module._rd_fit_quantity_name(i)));
     const ranges = [];
     for (let i = 0; i < Module._rd_range_count(); i++) {
       ranges.push({ name: text(Module._rd_range_name(i)), lower: Module._rd_range_lower(i), upper: Module._rd_range_upper(i) });
@@ -43,6 +46,24 @@
         Module.HEAPF64[inputs + particulars.length] = values['bilge-keels'] ? 1 : 0;
         Module.HEAPF64[inputs + particulars.length + 1] = values.rho;
         Module.HEAPF64[inputs + particulars.length + 2] = values.gm;
+        Module.HEAPF64[inputs + particulars.length + 3] = values['natural-period'];
+      },
+      fitRefusal() {
+        const found = text(Module._rd_fit_refusal());
+        if (!found) return null;
+        const [name, reason] = found.split('\t');
+        return { name, reason };
+      },
+      fit() {
+        const estimated = Module._rd_fit() === 1;
+        const values = Module._rd_fit_values() / 8;
+        const out = { natural_period_estimated: estimated };
+        fitNames.forEach((name, i) => { out[name] = Module.HEAPF64[values + i]; });
+        const warnings = text(Module._rd_fit_warnings()).split('\n').filter(Boolean).map((line) => {
+          const [code, message] = line.split('\t');
+          return { code, message };
+        });
+        return { values: out, warnings, hydroDyn: text(Module._rd_fit_hydrodyn()) };
       },
       refusal() {
         const found = text(Module._rd_refusal());
@@ -78,13 +99,19 @@
     const values = { 'bilge-keels': field('bilge-keels').checked };
     for (const name of lib.particulars) values[name] = parseNumber(field(name).value);
     values.rho = parseNumber(field('rho').value);
-    values.gm = field('gm').value.trim() === '' ? NaN : parseNumber(field('gm').value);
+    // An optional value left empty is not given (NaN); one that is not a number reads as
+    // infinity, which the library refuses by name.
+    for (const name of OPTIONAL) {
+      const typed = field(name).value;
+      values[name] = typed.trim() === '' ? NaN : parseNumber(typed);
+      if (typed.trim() !== '' && Number.isNaN(values[name])) values[name] = Infinity;
+    }
     return values;
   }
 
   function formState() {
     const state = new URLSearchParams();
-    for (const name of [...lib.particulars, 'rho', 'gm']) {
+    for (const name of [...lib.particulars, 'rho', ...OPTIONAL]) {
       if (name.startsWith('bk-') && !field('bilge-keels').checked) continue;
       if (field(name).value.trim() !== '') state.set(name, field(name).value.trim());
     }
@@ -294,7 +321,7 @@
     const flagged = new Set();
     lib.ranges.forEach((range, bit) => { if (outside & (1 << bit)) flagged.add(range.name); });
     const rangeOf = Object.fromEntries(lib.ranges.map((r) => [r.name, r]));
-    for (const name of [...lib.particulars, 'rho', 'gm']) {
+    for (const name of [...lib.particulars, 'rho', ...OPTIONAL]) {
       const input = field(name);
       const box = input.closest('.field');
       const note = document.getElementById(`${name}-note`);
@@ -315,7 +342,9 @@
           message += `, here Tw ≥ ${displayNumber(validFrom, 4)} s`;
         }
       } else if (name === 'gm') {
-        message = 'for the damping ratio ζ';
+        message = 'for the damping ratio ζ and the fit for simulation tools';
+      } else if (name === 'natural-period') {
+        message = 'for the fit; empty: the IMO estimate from B, B/d, Lpp and GM';
       } else {
         message = '';
       }
@@ -334,7 +363,7 @@
 
   function showResults(results, flagged) {
     const outsideNames = [...flagged];
-    for (const cell of document.querySelectorAll('[data-quantity]')) {
+    for (const cell of document.querySelectorAll('#model-results [data-quantity]')) {
       const name = cell.dataset.quantity;
       const value = results[name];
       const row = cell.closest('tr');
@@ -348,20 +377,51 @@
     }
   }
 
+  function showFit(fitted) {
+    const fitBox = document.getElementById('fit');
+    fitBox.classList.remove('stale');
+    fitBox.dataset.stale = 'false';
+    document.getElementById('fit-results').hidden = !fitted;
+    document.getElementById('fit-status').textContent = fitted ? '' :
+      'Give GM to fit a linear and a quadratic damping coefficient at the natural roll period, with the decay coefficients and the HydroDyn input.';
+    if (!fitted) return;
+    for (const cell of document.querySelectorAll('#fit [data-quantity]')) {
+      const value = fitted.values[cell.dataset.quantity];
+      cell.dataset.value = lib.shortest(value);
+      cell.title = cell.dataset.value;
+      cell.textContent = cell.dataset.quantity === 'fit_max_relative_residual'
+        ? `${displayNumber(100 * value, 3)} %` : displayNumber(value);
+    }
+    document.getElementById('tn-source').textContent = fitted.values.natural_period_estimated
+      ? `IMO estimate, C = ${displayNumber(fitted.values.imo_period_coefficient, 4)}` : 'as given';
+    const list = document.getElementById('fit-warnings');
+    list.replaceChildren(...fitted.warnings.map((w) => {
+      const item = document.createElement('li');
+      item.textContent = w.message;
+      item.dataset.code = w.code;
+      return item;
+    }));
+    document.getElementById('hydrodyn').textContent = fitted.hydroDyn;
+  }
+
   function update() {
     const values = readForm();
     lib.setInputs(values);
-    let refusal = lib.refusal();
+    const withFit = !Number.isNaN(values.gm);
+    // The library's refusals: the particulars', and with GM the fit's, which cover GM, the
+    // natural period and rho. Without GM, rho alone is checked here, as the fit would.
+    let refusal = lib.refusal() || (withFit ? lib.fitRefusal() : null);
     if (!refusal && !(values.rho > 0 && Number.isFinite(values.rho))) refusal = { name: 'rho', reason: 'must be a finite number greater than 0' };
-    if (!refusal && !Number.isNaN(values.gm) && !(values.gm > 0 && Number.isFinite(values.gm))) refusal = { name: 'gm', reason: 'must be a finite number greater than 0, or empty' };
-    if (!refusal && field('gm').value.trim() !== '' && Number.isNaN(values.gm)) refusal = { name: 'gm', reason: 'must be a finite number greater than 0, or empty' };
     const status = document.getElementById('status');
     const resultsBox = document.getElementById('results');
     saveStateInAddress();
+    const fitBox = document.getElementById('fit');
     if (refusal) {
-      showNotes(values, current ? null : null, refusal);
+      showNotes(values, null, refusal);
       resultsBox.classList.add('stale');
       resultsBox.dataset.stale = 'true';
+      fitBox.classList.add('stale');
+      fitBox.dataset.stale = 'true';
       status.className = 'error';
       status.textContent = `Not computed: ${refusal.name} ${refusal.reason}. ${current ? 'The results and curves below are those of the last valid input.' : ''}`;
       return;
@@ -378,8 +438,10 @@
       status.className = '';
       status.textContent = '';
     }
+    const fitted = withFit ? lib.fit() : null;
+    showFit(fitted);
     const ranges = curveRanges(values, results);
-    current = { values, results, ranges, flagged: [...flagged] };
+    current = { values, results, ranges, flagged: [...flagged], fitted };
     const period = lib.curve('period', ranges.period[0], ranges.period[1], CURVE_POINTS);
     drawChart(charts.period, period, CURVE_POINTS, { x: values.period, y: results.B44HAT }, 'wave period Tw [s]', 'B̂44 (non-dimensional)');
     const roll = lib.curve('roll', ranges.roll[0], ranges.roll[1], CURVE_POINTS);
@@ -425,8 +487,10 @@
       if (name === 'outOfRangeMask' || (name === 'zeta' && Number.isNaN(value))) continue;
       results[name] = value;
     }
+    if (!Number.isNaN(current.values['natural-period'])) inputs['natural-period'] = current.values['natural-period'];
     const document_ = {
       inputs, results, warnings: current.flagged,
+      ...(current.fitted ? { fit: { ...current.fitted.values, warnings: current.fitted.warnings } } : {}),
       units: { lpp: 'm', roll: 'deg', period: 's', rho: 'kg/m^3', gm: 'm', breadth: 'm', draft: 'm', omega: 'rad/s', B44: 'N m s/rad' },
     };
     download('rolldamp.json', 'application/json', JSON.stringify(document_, null, 2) + '\n');
@@ -446,6 +510,18 @@
       setTimeout(() => { button.textContent = 'Copy link to this case'; }, 2000);
     });
     document.getElementById('download-json').addEventListener('click', downloadJson);
+    document.getElementById('copy-hydrodyn').addEventListener('click', async (event) => {
+      const button = event.currentTarget;
+      const block = current && current.fitted ? current.fitted.hydroDyn : '';
+      try { await navigator.clipboard.writeText(block); button.textContent = 'HydroDyn block copied'; } catch (e) {
+        // Without clipboard access: open the block and select it for Ctrl+C.
+        const pre = document.getElementById('hydrodyn');
+        pre.closest('details').open = true;
+        getSelection().selectAllChildren(pre);
+        button.textContent = 'Selected: press Ctrl+C';
+      }
+      setTimeout(() => { button.textContent = 'Copy the HydroDyn block'; }, 2000);
+    });
     for (const button of document.querySelectorAll('[data-download]')) button.addEventListener('click', () => downloadCurve(button.dataset.download));
     let resizePending = false;
     new ResizeObserver(() => {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -69,6 +70,19 @@ std::to_chars_result shortestDouble(char* first, char* last, double value) {
 
     const std::string& shorter = fixed.size() <= exponential.size() ? fixed : exponential;
     return copyOut(first, last, (negative ? "-" : "") + shorter);
+}
+
+std::to_chars_result roundedDouble(char* first, char* last, double value, std::chars_format format,
+                                   int precision) {
+    // The C library's printf rounds exactly, as std::to_chars with a precision must.
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
+                          : format == std::chars_format::scientific ? "%.*e"
+                                                                    : "%.*g";
+    char text[512];
+    const int length = std::snprintf(text, sizeof text, pattern, precision, value);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof text)
+        return {last, std::errc::value_too_large};
+    return copyOut(first, last, std::string(text, static_cast<std::size_t>(length)));
 }
 
 }  // namespace rolldamp_web

@@ -11,4 +11,8 @@ namespace rolldamp_web {
 // programs write.
 std::to_chars_result shortestDouble(char* first, char* last, double value);
 
+// std::to_chars(first, last, value, format, precision): as printf's %.*f, %.*e or %.*g.
+std::to_chars_result roundedDouble(char* first, char* last, double value, std::chars_format format,
+                                   int precision);
+
 }  // namespace rolldamp_web

@@ -14,6 +14,10 @@ namespace std {
 inline to_chars_result to_chars(char* first, char* last, double value) {
     return rolldamp_web::shortestDouble(first, last, value);
 }
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
+                                int precision) {
+    return rolldamp_web::roundedDouble(first, last, value, format, precision);
+}
 #ifndef __cpp_lib_bit_cast
 template <class To, class From>
 requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&

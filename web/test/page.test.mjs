@@ -22,9 +22,11 @@ import puppeteer from 'puppeteer-core';
 const require = createRequire(import.meta.url);
 const pagePath = process.env.ROLLDAMP_PAGE;
 const sweepPath = process.env.ROLLDAMP_SWEEP;
+const nativeFitPath = process.env.ROLLDAMP_NATIVE_FIT;
 const outDir = process.env.ROLLDAMP_WEB_OUT;
 assert.ok(pagePath && fs.existsSync(pagePath), `ROLLDAMP_PAGE must name the built page (got ${pagePath})`);
 assert.ok(sweepPath && fs.existsSync(sweepPath), `ROLLDAMP_SWEEP must name rolldamp-sweep (got ${sweepPath})`);
+assert.ok(nativeFitPath && fs.existsSync(nativeFitPath), `ROLLDAMP_NATIVE_FIT must name web_native_fit (got ${nativeFitPath})`);
 assert.ok(outDir, 'ROLLDAMP_WEB_OUT must name an output folder');
 
 const pageUrl = pathToFileURL(pagePath).href;
@@ -41,6 +43,18 @@ function parseCsv(textValue) {
   const [header, ...rows] = textValue.trimEnd().split('\n');
   const names = header.split(',');
   return rows.map((row) => Object.fromEntries(row.split(',').map((field, i) => [names[i], field])));
+}
+
+// The fit of rolldamp/fit.h, built natively (web/test/native_fit.cpp): its quantities as
+// shortest round-trip strings, and the HydroDyn blocks.
+function nativeFit(options) {
+  const args = [];
+  for (const [name, value] of Object.entries(options)) if (value !== undefined && value !== '') args.push(`--${name}`, String(value));
+  const lines = execFileSync(nativeFitPath, args, { encoding: 'utf8' }).split('\n');
+  const estimatedAt = lines.findIndex((line) => line.startsWith('natural_period_estimated '));
+  const values = Object.fromEntries(lines.slice(0, estimatedAt).map((line) => line.split(' ')));
+  values.natural_period_estimated = lines[estimatedAt].split(' ')[1];
+  return { values, hydroDyn: lines.slice(estimatedAt + 1).join('\n') };
 }
 
 // rolldamp-sweep's CSV for the given options ({name: value}); bilge keel options are
@@ -207,7 +221,7 @@ describe('editing', () => {
     { name: 'roll', typed: '0', message: 'roll must be a finite number greater than 0: the friction term is undefined at zero amplitude' },
     { name: 'bk-breadth', typed: '0', message: 'bk-breadth must be a finite number greater than 0' },
     { name: 'rho', typed: '', message: 'rho must be a finite number greater than 0' },
-    { name: 'gm', typed: '-1', message: 'gm must be a finite number greater than 0, or empty' },
+    { name: 'gm', typed: '-1', message: 'gm must be a finite number greater than 0' },
   ];
   for (const { name, typed, message } of refusals) {
     test(`a non-physical ${name} (${JSON.stringify(typed)}) is refused inline and the results go stale`, async () => {
@@ -264,6 +278,61 @@ describe('editing', () => {
   });
 });
 
+describe('damping for simulation tools (the fit at the natural period)', () => {
+  const FIT_QUANTITIES = ['natural_period', 'linear_damping', 'quadratic_damping', 'alpha', 'beta',
+    'extinction_a', 'extinction_b', 'fit_max_relative_residual', 'restoring', 'roll_inertia'];
+  const cases = [
+    { what: 'the reference ship, Tn estimated', state: { gm: '1.5' }, estimated: true },
+    { what: 'the reference ship, Tn given', state: { gm: '1.5', 'natural-period': '14' }, estimated: false },
+    { what: 'without bilge keels in fresh water', state: { 'bilge-keels': 'no', gm: '2', 'natural-period': '10', rho: '1000' }, estimated: false },
+    { what: 'a tanker', state: { lpp: '250', 'lpp-b': '5.6', 'b-d': '2.6', cb: '0.82', cm: '0.99', 'og-d': '0.1', gm: '4' }, estimated: true },
+  ];
+  for (const { what, state, estimated } of cases) {
+    test(what, async () => {
+      await openPage(state);
+      const expected = nativeFit({ ...caseOptions(state), gm: state.gm, 'natural-period': state['natural-period'], rho: state.rho });
+      const shown = await shownValues();
+      for (const quantity of FIT_QUANTITIES) assert.equal(shown[quantity], expected.values[quantity], quantity);
+      assert.equal(expected.values.natural_period_estimated, String(estimated));
+      assert.match(await page.$eval('#tn-source', (e) => e.textContent), estimated ? /IMO estimate/ : /as given/);
+      assert.equal(await page.$eval('#hydrodyn', (e) => e.textContent), expected.hydroDyn);
+    });
+  }
+
+  test('no fit without GM', async () => {
+    await openPage(null);
+    assert.equal(await page.$eval('#fit-results', (e) => e.hidden), true);
+    assert.match(await page.$eval('#fit-status', (e) => e.textContent), /Give GM/);
+  });
+
+  test('the fit\'s own refusals, inline', async () => {
+    // A very long ship: the IMO coefficient C = 0.373 + 0.023 B/d - 0.043 L/100 is
+    // negative for L = 2000 m, so the period cannot be estimated.
+    await openPage({ lpp: '2000', gm: '1.5' });
+    let state = await fieldState('natural-period');
+    assert.ok(state.refused, JSON.stringify(state));
+    assert.equal(state.note, 'natural-period must be given: its IMO estimate 2 C B / sqrt(GM) is not greater than 0 for so long a ship');
+    await pasteField('natural-period', '20');
+    assert.equal(await page.$eval('#fit', (e) => e.dataset.stale), 'false');
+    await pasteField('natural-period', 'abc');
+    state = await fieldState('natural-period');
+    assert.equal(state.note, 'natural-period must be a finite number greater than 0');
+    assert.equal(await page.$eval('#fit', (e) => e.dataset.stale), 'true');
+    await pasteField('natural-period', '20');
+    await pasteField('gm', '-1');
+    assert.equal((await fieldState('gm')).note, 'gm must be a finite number greater than 0');
+  });
+
+  test('the copy button hands over the HydroDyn block', async () => {
+    await openPage({ gm: '1.5' });
+    await page.evaluate(() => { navigator.clipboard.writeText = async (text) => { window.copiedText = text; }; });
+    await page.click('#copy-hydrodyn');
+    const copied = await page.evaluate(() => window.copiedText);
+    assert.equal(copied, nativeFit({ ...caseOptions({}), gm: '1.5' }).hydroDyn);
+    assert.equal(copied.split('\n').filter(Boolean).length, 12, 'six lines AddBLin, six lines AddBQuad');
+  });
+});
+
 describe('downloads', () => {
   // The page writes the curves with the sweep's own row writer; the native program, asked
   // for the same rows (the swept values read back from the download), must give the
@@ -295,6 +364,10 @@ describe('downloads', () => {
     assert.equal(json.inputs.gm, 2);
     for (const quantity of [...QUANTITIES, 'zeta']) assert.equal(json.results[quantity], Number(expected[quantity]), quantity);
     assert.deepEqual(json.warnings, []);
+    const fit = nativeFit({ ...caseOptions({ 'bilge-keels': 'no' }), gm: '2' });
+    assert.equal(json.fit.linear_damping, Number(fit.values.linear_damping));
+    assert.equal(json.fit.quadratic_damping, Number(fit.values.quadratic_damping));
+    assert.equal(json.fit.natural_period_estimated, true);
   });
 });
 
@@ -303,7 +376,7 @@ describe('use', () => {
     await openPage(null);
     await page.focus('[name="lpp"]');
     const order = [];
-    for (let i = 0; i < 18; i++) {
+    for (let i = 0; i < 19; i++) {
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
         return element.name || element.id || element.dataset.download || element.tagName;
@@ -312,7 +385,7 @@ describe('use', () => {
     }
     assert.deepEqual(order, [
       'lpp', 'lpp-b', 'b-d', 'cb', 'cm', 'og-d', 'roll', 'period', 'bilge-keels', 'bk-length', 'bk-breadth',
-      'rho', 'gm', 'copy-link', 'reset', 'download-json', 'period', 'roll',
+      'rho', 'gm', 'natural-period', 'copy-link', 'reset', 'download-json', 'period', 'roll',
     ]);
     await page.focus('[name="cb"]');
     await page.keyboard.press('Tab');

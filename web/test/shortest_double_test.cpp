@@ -80,6 +80,27 @@ TEST(ShortestDouble, AgreesWithTheNativeLibraryOnRandomDoubles) {
     }
 }
 
+TEST(RoundedDouble, AgreesWithTheNativeLibrary) {
+    // Values on and around rounding boundaries, in each format and several precisions.
+    const double values[] = {0.0,  -0.0,    0.05,  0.125, 0.375,   2.5,
+                             1e-7, 123.456, 9.995, 1e22,  -3.14159};
+    for (double value : values) {
+        for (std::chars_format format : {std::chars_format::fixed, std::chars_format::scientific,
+                                         std::chars_format::general}) {
+            for (int precision : {0, 1, 2, 6, 17}) {
+                char mine[600], theirs[600];
+                const auto a =
+                    rolldamp_web::roundedDouble(mine, mine + sizeof mine, value, format, precision);
+                const auto b =
+                    std::to_chars(theirs, theirs + sizeof theirs, value, format, precision);
+                EXPECT_EQ(std::string(mine, a.ptr), std::string(theirs, b.ptr))
+                    << value << " format " << static_cast<int>(format) << " precision "
+                    << precision;
+            }
+        }
+    }
+}
+
 TEST(ShortestDouble, ReportsABufferTooSmall) {
     char text[4];
     const auto result = rolldamp_web::shortestDouble(text, text + sizeof text, 0.125);
