@@ -221,6 +221,16 @@
     const { left, right, top, bottom } = MARGINS;
     const { width, height } = chartSize(chart);
     let xMin = points[0], xMax = points[(count - 1) * CURVE_COLUMNS];
+    if (!(Number.isFinite(xMin) && Number.isFinite(xMax) && xMax > xMin && Number.isFinite(xMax - xMin))) {
+      // Particulars so extreme that the swept range itself is not a range of numbers.
+      for (const area of chart.areas) area.setAttribute('d', '');
+      chart.total.setAttribute('d', '');
+      chart.shade.innerHTML = chart.grid.innerHTML = '';
+      chart.axes.innerHTML = `<text x="${width / 2}" y="${height / 2}" text-anchor="middle">No curve: the swept range is not finite for these particulars</text>`;
+      chart.marker.setAttribute('visibility', 'hidden');
+      chart.point.setAttribute('visibility', 'hidden');
+      return;
+    }
     let yMin = 0, yMax = 0;
     for (let i = 0; i < count; i++) {
       const row = i * CURVE_COLUMNS;
@@ -236,7 +246,9 @@
     const xTicks = niceTicks(xMin, xMax, Math.max(3, Math.floor(width / 90)));
     const sx = (x) => left + ((x - xMin) / (xMax - xMin)) * (width - left - right);
     const sy = (y) => height - bottom - ((y - yMin) / (yMax - yMin)) * (height - top - bottom);
-    const f = (v) => (Number.isFinite(v) ? v.toFixed(2) : '0');
+    // Coordinates far outside the plot (a curve that shoots off) are clipped to a size an
+    // SVG renderer's single-precision numbers hold; the plot shows none of them anyway.
+    const f = (v) => (Number.isFinite(v) ? Math.max(-1e5, Math.min(1e5, v)).toFixed(2) : '0');
 
     // The stacked areas, each from the running sum below it to the sum including it.
     const lower = new Float64Array(count);

@@ -240,6 +240,22 @@ describe('editing', () => {
     });
   }
 
+  test('extreme values the library accepts are drawn without errors', async () => {
+    // Curves that shoot far off the plot, and swept ranges that are not finite; a page
+    // error or an SVG complaint would show in the console check at the end.
+    const states = [
+      { lpp: '1e300', 'lpp-b': '5e-324' },
+      { period: '5e-324', roll: '1e308' },
+      { lpp: '1e308', 'b-d': '1e-300', gm: '1e-300' },
+      { cb: '1e308', cm: '1e-300', 'og-d': '1e300', 'bk-breadth': '1e300' },
+    ];
+    for (const state of states) {
+      await openPage(state);
+      const drawn = await page.$$eval('svg', (all) => all.map((svg) => svg.innerHTML).join(''));
+      assert.ok(!drawn.includes('NaN'), `NaN drawn for ${JSON.stringify(state)}`);
+    }
+  });
+
   test('bilge keels on and off', async () => {
     await openPage(null);
     await page.click('[name="bilge-keels"]');
