@@ -134,9 +134,19 @@
   }
 
   function saveStateInAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = 0;
     const hash = '#' + formState().toString();
     if (location.hash === hash) return;
     try { history.replaceState(null, '', hash); } catch (e) { location.replace(hash); }
+  }
+
+  // Rewriting the address costs a couple of milliseconds and browsers throttle frequent
+  // rewrites, so while the user types it follows a moment after the last change.
+  let addressTimer = 0;
+  function saveStateInAddressSoon() {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(saveStateInAddress, 250);
   }
 
   // ---- number display ----
@@ -200,14 +210,17 @@
     layers.point = make('circle', { class: 'point', r: 5 });
     layers.hatch = `url(#${id}-hatch)`;
     layers.svg = svg;
+    layers.shownWidth = svg.getBoundingClientRect().width;
     layers.make = make;
     return layers;
   }
 
   // The drawing is laid out in CSS pixels at the size the chart is shown, so that text
   // stays readable and lines stay crisp from a phone to a wide screen, and at any zoom.
+  // The shown width comes from a ResizeObserver, not from measuring here: a measurement
+  // would lay out the whole page in the middle of every update.
   function chartSize(chart) {
-    const width = Math.max(280, Math.round(chart.svg.getBoundingClientRect().width) || 640);
+    const width = Math.max(280, Math.round(chart.shownWidth) || 640);
     const height = Math.round(Math.min(380, Math.max(220, width * 0.55)));
     if (chart.width !== width || chart.height !== height) {
       chart.svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -426,7 +439,7 @@
     if (!refusal && !(values.rho > 0 && Number.isFinite(values.rho))) refusal = { name: 'rho', reason: 'must be a finite number greater than 0' };
     const status = document.getElementById('status');
     const resultsBox = document.getElementById('results');
-    saveStateInAddress();
+    saveStateInAddressSoon();
     const fitBox = document.getElementById('fit');
     if (refusal) {
       showNotes(values, null, refusal);
@@ -518,6 +531,7 @@
     document.getElementById('reset').addEventListener('click', () => { applyState(null); update(); });
     document.getElementById('copy-link').addEventListener('click', async (event) => {
       const button = event.currentTarget;
+      saveStateInAddress();
       try { await navigator.clipboard.writeText(location.href); button.textContent = 'Link copied'; } catch (e) { button.textContent = 'Copy the address bar'; }
       setTimeout(() => { button.textContent = 'Copy link to this case'; }, 2000);
     });
@@ -536,11 +550,17 @@
     });
     for (const button of document.querySelectorAll('[data-download]')) button.addEventListener('click', () => downloadCurve(button.dataset.download));
     let resizePending = false;
-    new ResizeObserver(() => {
+    const resized = new ResizeObserver((entries) => {
+      for (const entry of entries) {
+        const chart = Object.values(charts).find((c) => c.svg === entry.target);
+        if (chart) chart.shownWidth = entry.contentRect.width;
+      }
       if (resizePending) return;
       resizePending = true;
       requestAnimationFrame(() => { resizePending = false; if (current) update(); });
-    }).observe(document.querySelector('.charts'));
+    });
+    for (const chart of Object.values(charts)) resized.observe(chart.svg);
+    window.addEventListener('pagehide', saveStateInAddress);
     window.addEventListener('hashchange', () => { applyState(new URLSearchParams(location.hash.slice(1))); update(); });
     document.getElementById('loading').remove();
     update();

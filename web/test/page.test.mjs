@@ -264,7 +264,7 @@ describe('editing', () => {
     assert.equal(shown.BBKHAT, '0');
     assert.equal(shown.B44HAT, without.B44HAT);
     assert.ok((await fieldState('bk-length')).disabled && (await fieldState('bk-breadth')).disabled);
-    assert.match(await page.evaluate(() => location.hash), /bilge-keels=no/);
+    await page.waitForFunction(() => location.hash.includes('bilge-keels=no'), { timeout: 2000 });
     // A refused bilge keel ratio does not matter without bilge keels.
     await page.keyboard.press('Space'); // the checkbox still has the focus
     await setField('bk-length', '0');
@@ -283,6 +283,8 @@ describe('editing', () => {
     await openPage(null);
     await setField('period', '9.5');
     await setField('gm', '1.2');
+    // The address follows a moment after the last keystroke.
+    await page.waitForFunction(() => location.hash.includes('gm=1.2'), { timeout: 2000 });
     const url = await page.evaluate(() => location.href);
     const shownBefore = await shownValues();
     await page.goto('about:blank');
@@ -422,18 +424,21 @@ describe('use', () => {
   });
 
   test('first render from disk within 1 s, and one frame per change', async () => {
-    await openPage(null);
+    await openPage({ gm: '1.5' }); // everything shown: the fit too
+    assert.equal(await page.$eval('#fit-results', (e) => e.hidden), false);
     const ready = await page.evaluate(() => performance.getEntriesByName('rolldamp-ready')[0].startTime);
-    // Each change: the input event, both curves recomputed and redrawn, layout forced.
+    // Each change: the input event, the results, the fit and both curves recomputed and
+    // redrawn, the page laid out again.
     const times = await page.evaluate(() => {
       const input = document.querySelector('[name="period"]');
       const measured = [];
-      for (let i = 0; i < 50; i++) {
+      // Ten changes first, not counted, as a user's first keystrokes warm the page up.
+      for (let i = -10; i < 50; i++) {
         const start = performance.now();
         input.value = String(6 + i * 0.3);
         input.dispatchEvent(new Event('input', { bubbles: true }));
         document.body.getBoundingClientRect();
-        measured.push(performance.now() - start);
+        if (i >= 0) measured.push(performance.now() - start);
       }
       return measured.sort((a, b) => a - b);
     });
