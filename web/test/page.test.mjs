@@ -153,6 +153,10 @@ before(async () => {
   page = await browser.newPage();
   page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  // The page works offline: it asks for nothing beyond itself and its own downloads.
+  page.on('request', (request) => {
+    if (!/^(file|data|blob|about):/.test(request.url())) problems.push(`network request: ${request.url()}`);
+  });
   await page.setViewport({ width: 1280, height: 900 });
   const session = await browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -463,7 +467,7 @@ describe('use', () => {
     await page.setViewport({ width: 1280, height: 900 });
   });
 
-  test('no console errors or page errors in the whole run', () => {
+  test('no console errors, page errors or network requests in the whole run', () => {
     assert.deepEqual(problems, []);
   });
 });
