@@ -128,8 +128,11 @@ async function fieldState(name) {
 
 async function waitForDownload(name) {
   const file = path.join(downloads, name);
+  // Chromium reserves the name with an empty file and writes to NAME.crdownload, which
+  // replaces it when the download is complete.
   for (let i = 0; i < 100; i++) {
-    if (fs.existsSync(file)) return fs.readFileSync(file, 'utf8');
+    const complete = fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`) && fs.statSync(file).size > 0;
+    if (complete) return fs.readFileSync(file, 'utf8');
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error(`no download ${name} in ${downloads}`);
