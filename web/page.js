@@ -22,9 +22,16 @@
   const OPTIONAL = ['gm', 'natural-period'];
 
   let lib; // the binding's functions and views, once the module runs
-  let lastGood = null; // the last evaluation that was not refused
 
   function text(pointer) { return Module.UTF8ToString(pointer); }
+
+  // The binding's "<name>\t<reason>", or "" when nothing is refused.
+  function refusalFrom(pointer) {
+    const found = text(pointer);
+    if (!found) return null;
+    const [name, reason] = found.split('\t');
+    return { name, reason };
+  }
 
   function bindLibrary() {
     const inputs = Module._rd_inputs() / 8;
@@ -48,12 +55,7 @@
         Module.HEAPF64[inputs + particulars.length + 2] = values.gm;
         Module.HEAPF64[inputs + particulars.length + 3] = values['natural-period'];
       },
-      fitRefusal() {
-        const found = text(Module._rd_fit_refusal());
-        if (!found) return null;
-        const [name, reason] = found.split('\t');
-        return { name, reason };
-      },
+      fitRefusal: () => refusalFrom(Module._rd_fit_refusal()),
       fit() {
         const estimated = Module._rd_fit() === 1;
         const values = Module._rd_fit_values() / 8;
@@ -65,12 +67,7 @@
         });
         return { values: out, warnings, hydroDyn: text(Module._rd_fit_hydrodyn()) };
       },
-      refusal() {
-        const found = text(Module._rd_refusal());
-        if (!found) return null;
-        const [name, reason] = found.split('\t');
-        return { name, reason };
-      },
+      refusal: () => refusalFrom(Module._rd_refusal()),
       evaluate() {
         Module._rd_evaluate();
         const out = {};
