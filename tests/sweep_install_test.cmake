@@ -22,7 +22,7 @@ endfunction()
 
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
-    bin/rolldamp bin/rolldamp-sweep
+    bin/rolldamp bin/rolldamp-sweep bin/rolldamp-fit
     include/rolldamp/damping.h include/rolldamp/fit.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
@@ -56,8 +56,10 @@ run_step("run the consumer" "${WORK_DIR}/build/myapp")
 if(NOT step_output STREQUAL "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\n")
   message(FATAL_ERROR "unexpected consumer output: '${step_output}'")
 endif()
-run_step("run the installed sweep" "${prefix}/bin/rolldamp-sweep" --version)
-if(NOT step_output MATCHES "^rolldamp-sweep [0-9]")
-  message(FATAL_ERROR "unexpected --version output: '${step_output}'")
-endif()
+foreach(tool rolldamp-sweep rolldamp-fit)
+  run_step("run the installed ${tool}" "${prefix}/bin/${tool}" --version)
+  if(NOT step_output MATCHES "^${tool} [0-9]")
+    message(FATAL_ERROR "unexpected --version output of ${tool}: '${step_output}'")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "rolldamp/fit.h"
+
+// Everything rolldamp-fit computes for one ship, as one JSON object: the inputs, every
+// quantity of kFitQuantities under its name, natural_period_estimated, fit_range_deg, the
+// table (amplitudes), the warnings (code and message), the unit of each quantity (units)
+// and the axis. Numbers are written in their shortest round-trip form; a number that is not
+// finite is null (and the warnings say why).
+std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& result);

@@ -1,0 +1,77 @@
+#include "fit/fit_report.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// One line of the quantities' list: symbol, value with its unit, what it is.
+void appendQuantity(std::string& text, const char* symbol, const std::string& valueAndUnit,
+                    const std::string& meaning) {
+    fmt::format_to(std::back_inserter(text), "{:<9}{:<28}{}\n", symbol, valueAndUnit, meaning);
+}
+
+void appendQuantity(std::string& text, const char* symbol, double value, const char* unit,
+                    const std::string& meaning) {
+    appendQuantity(text, symbol, fmt::format("{:.6g} {}", value, unit), meaning);
+}
+
+}  // namespace
+
+std::string formatFitReport(const rolldamp::FitInput& input, const rolldamp::FitResult& result) {
+    const rolldamp::Particulars& p = input.particulars;
+    std::string text;
+    auto out = std::back_inserter(text);
+    fmt::format_to(out,
+                   "Roll damping at the natural period, about the longitudinal axis through the "
+                   "centre of gravity\n\n");
+    fmt::format_to(out, "Ship     Lpp {:g} m, Lpp/B {:g}, B/d {:g}, Cb {:g}, Cm {:g}, OG/d {:g}\n",
+                   p.Lpp, p.LppOverB, p.BOverD, p.Cb, p.Cm, p.OGOverD);
+    if (p.hasBilgeKeels)
+        fmt::format_to(out, "         bilge keels lBK/Lpp {:g}, bBK/B {:g}\n", p.lBKOverLpp,
+                       p.bBKOverB);
+    else
+        fmt::format_to(out, "         no bilge keels\n");
+    fmt::format_to(
+        out, "         B {:.6g} m, d {:.6g} m, volume {:.6g} m^3, GM {:g} m, rho {:g} kg/m^3\n\n",
+        result.breadth, result.draft, result.displacementVolume, input.metacentricHeight,
+        input.waterDensity);
+
+    appendQuantity(text, "Tn", result.naturalPeriod, "s",
+                   result.naturalPeriodEstimated ? "natural roll period, estimated (see below)"
+                                                 : "natural roll period, as given");
+    appendQuantity(text, "omega_n", result.naturalFrequency, "rad/s",
+                   fmt::format("2 pi / Tn; the method's omegaHat {:.6g}", result.omegaHat));
+    appendQuantity(text, "C44", result.restoring, "N m/rad", "restoring, rho g volume GM");
+    appendQuantity(text, "I44+A44", result.rollInertia, "kg m^2",
+                   "roll inertia with added inertia, C44 / omega_n^2");
+    appendQuantity(text, "B1", result.linearDamping, "N m s/rad", "linear damping");
+    appendQuantity(text, "B2", result.quadraticDamping, "N m s^2/rad^2", "quadratic damping");
+    appendQuantity(text, "residual", fmt::format("{:.3g} %", 100.0 * result.fitMaxRelativeResidual),
+                   fmt::format("largest relative difference of the fit over {:g} to {:g} deg",
+                               result.fitFromDeg, result.fitToDeg));
+    appendQuantity(text, "alpha", result.alpha, "1/s", "B1 / (2 (I44 + A44))");
+    appendQuantity(text, "beta", result.beta, "1/rad", "B2 / (I44 + A44)");
+    appendQuantity(text, "a", fmt::format("{:.6g}", result.extinctionA),
+                   "decrement per half cycle a phi_m + b phi_m^2 [rad],");
+    appendQuantity(text, "b", result.extinctionB, "1/rad",
+                   "phi_m the mean of two successive extremes [rad]");
+    if (result.naturalPeriodEstimated)
+        fmt::format_to(out,
+                       "\nTn by the IMO weather criterion (2008 IS Code): 2 C B / sqrt(GM),\n"
+                       "C = 0.373 + 0.023 B/d - 0.043 Lpp/100 = {:.6g}\n",
+                       result.imoPeriodCoefficient);
+
+    if (!result.amplitudes.empty()) {
+        fmt::format_to(out, "\n{:>10}{:>13}{:>17}{:>17}{:>12}{:>12}\n", "roll [deg]", "B44HAT",
+                       "B44 [N m s/rad]", "fit [N m s/rad]", "zeta", "N [1/deg]");
+        for (const rolldamp::FitTableRow& row : result.amplitudes)
+            fmt::format_to(out, "{:>10.6g}{:>13.6g}{:>17.6g}{:>17.6g}{:>12.6g}{:>12.6g}\n",
+                           row.rollDeg, row.B44HAT, row.B44, row.B44Fit, row.zeta, row.N);
+    }
+    if (!result.warnings.empty()) {
+        text += '\n';
+        for (const rolldamp::FitWarning& warning : result.warnings)
+            fmt::format_to(out, "warning: {}\n", warning.message);
+    }
+    return text;
+}

@@ -1,0 +1,346 @@
+// End-to-end tests of rolldamp-fit: the built program is run with prepared command lines;
+// its JSON is checked against the library, its B44HAT against rolldamp-sweep's CSV, and its
+// solver files are parsed back.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rolldamp/fit.h"
+#include "tests/support/child_process.h"
+
+namespace {
+
+const std::string kFit = ROLLDAMP_FIT_EXE;
+const std::string kSweep = ROLLDAMP_SWEEP_EXE;
+
+using Arguments = std::vector<std::string>;
+
+// The README's ship with bilge keels, GM 1.5 m.
+const Arguments kShip = {"--lpp",       "150",  "--lpp-b",      "6.5",  "--b-d",  "3.2",
+                         "--cb",        "0.65", "--cm",         "0.98", "--og-d", "-0.2",
+                         "--bk-length", "0.25", "--bk-breadth", "0.02", "--gm",   "1.5"};
+
+rolldamp::FitInput shipInput() {
+    rolldamp::FitInput input;
+    rolldamp::Particulars& p = input.particulars;
+    p.Lpp = 150, p.LppOverB = 6.5, p.BOverD = 3.2, p.Cb = 0.65, p.Cm = 0.98, p.OGOverD = -0.2;
+    p.hasBilgeKeels = true, p.lBKOverLpp = 0.25, p.bBKOverB = 0.02;
+    input.metacentricHeight = 1.5;
+    return input;
+}
+
+// The ship with the value of an option replaced where it has one, added where not.
+Arguments shipWith(const Arguments& options) {
+    Arguments arguments = kShip;
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+        std::size_t at = 0;
+        while (at < arguments.size() && arguments[at] != options[i]) at += 2;
+        if (at < arguments.size()) {
+            arguments[at + 1] = options[i + 1];
+        } else {
+            arguments.push_back(options[i]);
+            arguments.push_back(options[i + 1]);
+        }
+    }
+    return arguments;
+}
+
+ProgramOutcome run(const std::string& program, const Arguments& arguments,
+                   const std::string& workDir = {}) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.workDir = workDir;
+    ChildProcess child(argv, options);
+    return child.finish();
+}
+
+double parseDouble(const std::string& text) {
+    double value = std::nan("");
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
+    return value;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+    if (!line.empty() && line.back() == separator) fields.emplace_back();
+    return fields;
+}
+
+std::vector<std::string> filesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// The JSON text of one number in a flat record: the characters after "key": up to the
+// next comma or brace, as the program wrote them.
+std::string numberText(const std::string& json, std::size_t from, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\": ", from);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + key.size() + 4;
+    return json.substr(start, json.find_first_of(",}\n", start) - start);
+}
+
+TEST(FitProgram, JsonHoldsTheLibrarysResultToTheLastBit) {
+    const ProgramOutcome outcome = run(kFit, shipWith({"--json", "-"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const nlohmann::json json = nlohmann::json::parse(outcome.out);
+    const rolldamp::FitResult expected = rolldamp::fitRollDamping(shipInput());
+
+    for (const char* key :
+         {"linear_damping", "quadratic_damping", "natural_period", "natural_period_estimated",
+          "restoring", "roll_inertia", "fit_range_deg", "fit_max_relative_residual", "alpha",
+          "beta", "extinction_a", "extinction_b", "amplitudes", "warnings", "units", "axis"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities) {
+        SCOPED_TRACE(std::string(quantity.name));
+        EXPECT_EQ(json.at(std::string(quantity.name)).get<double>(), expected.*quantity.field);
+        EXPECT_EQ(json.at("units").at(std::string(quantity.name)), std::string(quantity.unit));
+    }
+    EXPECT_EQ(json.at("natural_period_estimated"), true);
+    EXPECT_EQ(json.at("fit_range_deg"), nlohmann::json::array({2.0, 30.0}));
+    ASSERT_EQ(json.at("amplitudes").size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
+            EXPECT_EQ(json.at("amplitudes")[i].at(std::string(column.name)).get<double>(),
+                      expected.amplitudes[i].*column.field)
+                << column.name << " row " << i;
+    // The default fit range leaves about 11 % at 2 degrees for this ship.
+    ASSERT_EQ(json.at("warnings").size(), 1u);
+    EXPECT_EQ(json.at("warnings")[0].at("code"), "fit-residual");
+    EXPECT_EQ(json.at("axis"),
+              "roll about the longitudinal axis through the centre of gravity; the damping is a "
+              "pure moment");
+    // Shortest round-trip decimals, as std::to_chars writes them.
+    EXPECT_EQ(numberText(outcome.out, 0, "restoring"), "244734160.10777533");
+}
+
+TEST(FitProgram, GivenPeriodIsReportedAsGiven) {
+    const ProgramOutcome outcome = run(kFit, shipWith({"--natural-period", "14", "--json", "-"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const nlohmann::json json = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(json.at("natural_period"), 14.0);
+    EXPECT_EQ(json.at("natural_period_estimated"), false);
+    EXPECT_TRUE(json.at("imo_period_coefficient").is_null());
+    EXPECT_EQ(json.at("inputs").at("natural-period"), 14.0);
+}
+
+TEST(FitProgram, B44HatEqualsTheSweepsToEveryPrintedDigit) {
+    const ProgramOutcome fit = run(kFit, shipWith({"--json", "-"}));
+    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
+    const std::string period = numberText(fit.out, 0, "natural_period");
+    const ProgramOutcome sweep =
+        run(kSweep, {"--lpp",    "150",  "--lpp-b",     "6.5",    "--b-d",
+                     "3.2",      "--cb", "0.65",        "--cm",   "0.98",
+                     "--og-d",   "-0.2", "--bk-length", "0.25",   "--bk-breadth",
+                     "0.02",     "--gm", "1.5",         "--roll", "5,10,15,20,25,30",
+                     "--period", period});
+    ASSERT_EQ(sweep.exitStatus, 0) << sweep.err;
+    const std::vector<std::string> lines = linesOf(sweep.out);
+    ASSERT_EQ(lines.size(), 7u);
+    const std::vector<std::string> header = split(lines[0], ',');
+    auto column = [&](const std::string& name) {
+        for (std::size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return i;
+        ADD_FAILURE() << "no column " << name;
+        return std::size_t{0};
+    };
+    std::size_t row = fit.out.find("\"amplitudes\"");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = split(lines[i], ',');
+        row = fit.out.find("{\"roll_deg\"", row + 1);
+        ASSERT_NE(row, std::string::npos);
+        EXPECT_EQ(numberText(fit.out, row, "roll_deg"), fields[column("roll")]);
+        EXPECT_EQ(numberText(fit.out, row, "B44HAT"), fields[column("B44HAT")]);
+        EXPECT_EQ(numberText(fit.out, row, "B44"), fields[column("B44")]);
+        // The sweep's zeta, B44HAT omegaHat B / GM, takes the method's 2 pi (a float) where
+        // the fit takes pi itself: they agree to 6 digits.
+        const double zeta = parseDouble(numberText(fit.out, row, "zeta"));
+        EXPECT_NEAR(zeta, parseDouble(fields[column("zeta")]), 1e-6 * zeta);
+    }
+}
+
+struct SolverFileCase {
+    const char* option;
+    std::size_t lines;
+    std::vector<const char*> rollRollKeys;  // the JSON quantity at row 4, column 4 per block
+};
+
+TEST(FitProgram, SolverFilesParseBackToB1AndB2) {
+    const SolverFileCase cases[] = {
+        {"--hydrodyn", 12, {"linear_damping", "quadratic_damping"}},
+        {"--matrix", 6, {"linear_damping"}},
+    };
+    for (const SolverFileCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempDir dir;
+        const ProgramOutcome outcome =
+            run(kFit, shipWith({c.option, "solver.txt", "--json", "result.json"}), dir.path());
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        const nlohmann::json json = nlohmann::json::parse(readFileBytes(dir.file("result.json")));
+        const std::vector<std::string> lines = linesOf(readFileBytes(dir.file("solver.txt")));
+        ASSERT_EQ(lines.size(), c.lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // The first six blank-separated fields are numbers; HydroDyn ignores the rest.
+            std::istringstream in(lines[i]);
+            std::vector<std::string> fields;
+            for (std::string field; in >> field;) fields.push_back(field);
+            ASSERT_GE(fields.size(), 6u) << lines[i];
+            if (i % 6 != 0) {
+                EXPECT_EQ(fields.size(), 6u) << lines[i];
+            }
+            for (std::size_t j = 0; j < 6; ++j) {
+                const double expected =
+                    i % 6 == 3 && j == 3 ? json.at(c.rollRollKeys[i / 6]).get<double>() : 0.0;
+                EXPECT_EQ(parseDouble(fields[j]), expected)
+                    << "line " << i + 1 << " field " << j + 1;
+            }
+        }
+        if (c.lines == 12) {
+            EXPECT_NE(lines[0].find("   AddBLin  - "), std::string::npos);
+            EXPECT_NE(lines[6].find("   AddBQuad - "), std::string::npos);
+        }
+    }
+}
+
+TEST(FitProgram, FileToStandardOutputReplacesTheReport) {
+    const ProgramOutcome outcome = run(kFit, shipWith({"--matrix", "-"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const std::vector<std::string> lines = linesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(
+        lines[0],
+        "             0             0             0             0             0             0");
+}
+
+TEST(FitProgram, ReportNamesTheEstimateAndTheWarnings) {
+    const ProgramOutcome outcome = run(kFit, shipWith({"--amplitudes", "10"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    for (const char* line :
+         {"Tn       14.3992 s                   natural roll period, estimated (see below)\n",
+          "Tn by the IMO weather criterion (2008 IS Code): 2 C B / sqrt(GM),\n"
+          "C = 0.373 + 0.023 B/d - 0.043 Lpp/100 = 0.3821\n",
+          "B1       7.15586e+06 N m s/rad       linear damping\n",
+          "        10   0.00569592      4.65173e+07      4.87986e+07   0.0414696    0.013667\n",
+          "warning: the fit differs from the method by up to 10.9 % over 2 to 30 deg (more than "
+          "5.0 %)\n"})
+        EXPECT_NE(outcome.out.find(line), std::string::npos) << line << "\nin\n" << outcome.out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bad input: status 2, one line naming the option, nothing written.
+
+struct ErrorCase {
+    const char* what;
+    Arguments arguments;
+    const char* message;
+};
+
+const ErrorCase kErrorCases[] = {
+    {"no GM",
+     {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
+      "-0.2"},
+     "--gm is required (or give --cases FILE)"},
+    {"GM zero", shipWith({"--gm", "0"}), "--gm: must be a finite number greater than 0, not '0'"},
+    {"GM not a number", shipWith({"--gm", "1.5m"}), "--gm: '1.5m' is not a finite decimal number"},
+    {"period negative", shipWith({"--natural-period", "-12"}),
+     "--natural-period: must be a finite number greater than 0, not '-12'"},
+    {"Lpp zero", shipWith({"--lpp", "0"}),
+     "--lpp: must be a finite number greater than 0, not '0'"},
+    {"IMO estimate negative", shipWith({"--lpp", "1100"}),
+     "--natural-period: must be given: its IMO estimate 2 C B / sqrt(GM) is not greater than 0 "
+     "for so long a ship"},
+    {"rho zero", shipWith({"--rho", "0"}),
+     "--rho: must be a finite number greater than 0, not '0'"},
+    {"fit range reversed", shipWith({"--fit-range", "30:2"}),
+     "--fit-range: must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg], not '30:2'"},
+    {"fit range malformed", shipWith({"--fit-range", "2-30"}),
+     "--fit-range: '2-30' is not a range FROM:TO of roll amplitudes in degrees, such as 2:30"},
+    {"amplitude zero", shipWith({"--amplitudes", "0,10"}),
+     "--amplitudes: must each be a finite number greater than 0, not '0,10'"},
+    {"amplitudes malformed", shipWith({"--amplitudes", "5,,10"}),
+     "--amplitudes: '5,,10' is not a list of amplitudes in degrees, such as 5,10,15 or 5:30:5"},
+    {"half the bilge keel",
+     {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
+      "-0.2", "--bk-length", "0.25", "--gm", "1.5"},
+     "--bk-length needs --bk-breadth"},
+    {"two outputs to one file", shipWith({"--json", "out.txt", "--matrix", "out.txt"}),
+     "--json and --matrix name the same file 'out.txt'"},
+    {"output without cases", shipWith({"--output", "fits.csv"}),
+     "--output is the CSV of a batch (--cases); for one ship use --json, --hydrodyn or --matrix"},
+    // The eddy component has no value for Cm above 1: B1 and B2 are NaN.
+    {"damping not finite for a solver file", shipWith({"--cm", "1.5", "--hydrodyn", "hd.txt"}),
+     "the damping is not finite for these particulars, so no solver file is written: cm = 1.5 "
+     "lies outside the method's range of validity 0.9 to 0.99"},
+};
+
+class FitErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FitErrorTest, OneLineStatusTwoNothingWritten) {
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    const ProgramOutcome outcome = run(kFit, c.arguments, dir.path());
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, FitErrorTest, testing::ValuesIn(kErrorCases),
+                         [](const testing::TestParamInfo<ErrorCase>& param) {
+                             std::string name;
+                             for (const char* c = param.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST(FitOutputs, AFailedOutputLeavesTheOthersUnwritten) {
+    TempDir dir;
+    const ProgramOutcome outcome =
+        run(kFit, shipWith({"--hydrodyn", "hd.txt", "--json", "missing/result.json"}), dir.path());
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("missing/result.json"), std::string::npos) << outcome.err;
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
+}
+
+TEST(FitOutputs, NamedFileIsReplacedWhole) {
+    TempDir dir;
+    writeFileBytes(dir.file("hd.txt"), std::string(5000, 'x'));
+    const ProgramOutcome outcome = run(kFit, shipWith({"--hydrodyn", "hd.txt"}), dir.path());
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(linesOf(readFileBytes(dir.file("hd.txt"))).size(), 12u);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"hd.txt"});
+}
+
+TEST(FitProgram, HelpAndVersionSucceed) {
+    const ProgramOutcome help = run(kFit, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("--natural-period"), std::string::npos);
+    const ProgramOutcome version = run(kFit, {"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("rolldamp-fit ", 0), 0u) << version.out;
+}
+
+}  // namespace
