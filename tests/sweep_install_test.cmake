@@ -52,8 +52,11 @@ run_step("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WO
          -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_settings})
 run_step("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
 run_step("run the consumer" "${WORK_DIR}/build/myapp")
-# The method's published total for the reference hull and B44 from it by hand (1.24312e7).
-if(NOT step_output STREQUAL "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\n")
+# The method's published total for the reference hull and B44 from it by hand (1.24312e7);
+# Tn by the IMO formula by hand (C = 0.373 + 0.023 * 3 - 0.043 = 0.399, Tn = 2 C 100 / 6)
+# and B1 from a reference run (tests/fit_test.cpp checks the fit itself).
+if(NOT step_output STREQUAL
+   "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\nTn 13.3 s, B1 1.19724e+06 N m s/rad\n")
   message(FATAL_ERROR "unexpected consumer output: '${step_output}'")
 endif()
 foreach(tool rolldamp-sweep rolldamp-fit)
