@@ -105,7 +105,9 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
 
     // The particulars as rolldamp-sweep names them, one value each; the fit sets the roll
     // amplitude and the wave period itself.
-    std::map<std::string, std::string> typed;  // option name without dashes -> its text
+    // Option name without dashes -> the texts given; more than one is refused below, by name.
+    std::map<std::string, std::vector<std::string>> given;
+    std::map<std::string, std::string> typed;  // option name -> its one text
     std::vector<const InputColumn*> particularColumns;
     for (const InputColumn& column : kInputColumns) {
         if (&column == &kInputColumns[kRollColumn] || &column == &kInputColumns[kPeriodColumn])
@@ -115,8 +117,10 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
     std::map<std::string, CLI::Option*> options;
     auto addValue = [&](const std::string& name, const std::string& help,
                         const std::string& group) {
-        options[name] =
-            app.add_option("--" + name, typed[name], help)->type_name("NUMBER")->group(group);
+        options[name] = app.add_option("--" + name, given[name], help)
+                            ->type_name("NUMBER")
+                            ->group(group)
+                            ->allow_extra_args(false);
     };
     for (const InputColumn* column : particularColumns)
         addValue(column->name, column->label, "Particulars");
@@ -160,6 +164,13 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             return std::nullopt;
         }
         throw FitUsageError(oneLine(error.what()) + " (see --help)");
+    }
+
+    for (const auto& [name, texts] : given) {
+        if (texts.size() > 1)
+            throw FitUsageError("--" + name + " is given more than once ('" + texts[0] + "', '" +
+                                texts[1] + "')");
+        if (!texts.empty()) typed[name] = texts[0];
     }
 
     rolldamp::FitInput& input = request.input;

@@ -286,6 +286,13 @@ const ErrorCase kErrorCases[] = {
      {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
       "-0.2", "--bk-length", "0.25", "--gm", "1.5"},
      "--bk-length needs --bk-breadth"},
+    {"option given twice",
+     [] {
+         Arguments arguments = shipWith({});
+         arguments.insert(arguments.end(), {"--gm", "2"});
+         return arguments;
+     }(),
+     "--gm is given more than once ('1.5', '2')"},
     {"two outputs to one file", shipWith({"--json", "out.txt", "--matrix", "out.txt"}),
      "--json and --matrix name the same file 'out.txt'"},
     {"output without cases", shipWith({"--output", "fits.csv"}),
