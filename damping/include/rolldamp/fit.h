@@ -26,9 +26,9 @@
 
 namespace rolldamp {
 
-// The natural roll period of the IMO weather criterion (2008 IS Code, part A, 2.3):
-// Tn = 2 C B / sqrt(GM), C = 0.373 + 0.023 (B/d) - 0.043 (L/100), with L taken as Lpp.
-// Lengths in metres, Tn in seconds.
+// The natural roll period of the IMO weather criterion (2008 IS Code, part A, 2.3.4):
+// Tn = 2 C B / sqrt(GM), C = 0.373 + 0.023 (B/d) - 0.043 (L/100), with Lpp for the Code's
+// waterline length L. Lengths in metres, Tn in seconds.
 double imoRollPeriodCoefficient(double Lpp, double BOverD);
 double imoNaturalRollPeriod(double Lpp, double breadth, double BOverD, double metacentricHeight);
 
