@@ -1,11 +1,14 @@
 #include "fit/fit_options.h"
 
 #include <CLI/CLI.hpp>
-#include <array>
+#include <iterator>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "fit/fit_batch.h"
 #include "sweep/input_columns.h"
+#include "sweep/output_file.h"
 #include "sweep/value_set.h"
 
 #ifndef ROLLDAMP_VERSION
@@ -57,44 +60,63 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-double readNumber(const std::string& option, const std::string& text) {
-    double value = 0.0;
-    if (parseNumber(text, value) != NumberError::None)
-        throw FitUsageError(option + ": '" + text + "' is not a finite decimal number");
-    return value;
-}
-
 void readFitRange(const std::string& text, rolldamp::FitInput& input) {
-    const std::size_t colon = text.find(':');
-    double from = 0.0, to = 0.0;
-    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos ||
-        parseNumber(std::string_view(text).substr(0, colon), from) != NumberError::None ||
-        parseNumber(std::string_view(text).substr(colon + 1), to) != NumberError::None)
-        throw FitUsageError("--fit-range: '" + text +
-                            "' is not a range FROM:TO of roll amplitudes in degrees, such as 2:30");
-    input.fitFromDeg = from;
-    input.fitToDeg = to;
+    const std::string_view view = text;
+    const std::size_t colon = view.find(':');
+    if (colon == std::string_view::npos || view.find(':', colon + 1) != std::string_view::npos ||
+        parseNumber(view.substr(0, colon), input.fitFromDeg) != NumberError::None ||
+        parseNumber(view.substr(colon + 1), input.fitToDeg) != NumberError::None)
+        throw FitUsageError("--fit-range: " + quoteForMessage(text) +
+                            " is not a range FROM:TO of roll amplitudes in degrees, such as 2:30");
 }
 
 std::vector<double> readAmplitudes(const std::string& text) {
-    const ValueSetParse parse = parseValueSet(text);
-    if (parse.error != ValueSetError::None)
-        throw FitUsageError("--amplitudes: '" + text +
-                            "' is not a list of amplitudes in degrees, such as 5,10,15 or 5:30:5");
-    if (parse.values.count > kMaxTableAmplitudes)
+    const ValueSet values = readOptionValues("--amplitudes", text);
+    if (values.count > kMaxTableAmplitudes)
         throw FitUsageError("--amplitudes: more than " + std::to_string(kMaxTableAmplitudes) +
                             " amplitudes");
     std::vector<double> amplitudes;
     ValueCursor cursor;
-    do amplitudes.push_back(valueAt(parse.values, cursor));
-    while (advance(parse.values, cursor));
+    do amplitudes.push_back(valueAt(values, cursor));
+    while (advance(values, cursor));
     return amplitudes;
+}
+
+// The particulars' options: those of rolldamp-sweep but the roll amplitude and the wave
+// period, which the fit sets itself.
+std::vector<const InputColumn*> particularColumns() {
+    std::vector<const InputColumn*> columns;
+    for (const InputColumn& column : kInputColumns)
+        if (&column != &kInputColumns[kRollColumn] && &column != &kInputColumns[kPeriodColumn])
+            columns.push_back(&column);
+    return columns;
+}
+
+// Two outputs to one file would leave only the last one written.
+void checkOutputs(const FitRequest& request) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--json", &request.jsonPath},
+        {"--hydrodyn", &request.hydroDynPath},
+        {"--matrix", &request.matrixPath}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        if (outputs[i].second->empty()) continue;
+        const OutputTarget target = resolveOutput(*outputs[i].second);
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[j].second->empty() &&
+                isSameFile(target, resolveOutput(*outputs[j].second)))
+                throw FitUsageError(std::string(outputs[i].first) + " and " + outputs[j].first +
+                                    " name the same file " + quoteForMessage(*outputs[j].second));
+    }
 }
 
 }  // namespace
 
 bool writesFileToStandardOutput(const FitRequest& request) {
-    return request.jsonPath == "-" || request.hydroDynPath == "-" || request.matrixPath == "-";
+    for (const std::string* path : {&request.jsonPath, &request.hydroDynPath, &request.matrixPath})
+        if (!path->empty() && resolveOutput(*path).kind == OutputTarget::Kind::Descriptor &&
+            resolveOutput(*path).descriptor == 1)
+            return true;
+    return false;
 }
 
 std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) {
@@ -103,40 +125,32 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
     app.set_version_flag("--version", std::string("rolldamp-fit ") + ROLLDAMP_VERSION);
     app.get_formatter()->column_width(34);
 
-    // The particulars as rolldamp-sweep names them, one value each; the fit sets the roll
-    // amplitude and the wave period itself.
-    // Option name without dashes -> the texts given; more than one is refused below, by name.
+    // Option name without dashes -> the texts given; more than one is refused below.
     std::map<std::string, std::vector<std::string>> given;
-    std::map<std::string, std::string> typed;  // option name -> its one text
-    std::vector<const InputColumn*> particularColumns;
-    for (const InputColumn& column : kInputColumns) {
-        if (&column == &kInputColumns[kRollColumn] || &column == &kInputColumns[kPeriodColumn])
-            continue;
-        particularColumns.push_back(&column);
-    }
     std::map<std::string, CLI::Option*> options;
-    auto addValue = [&](const std::string& name, const std::string& help,
-                        const std::string& group) {
+    auto addNumber = [&](const std::string& name, const std::string& help,
+                         const std::string& group) {
         options[name] = app.add_option("--" + name, given[name], help)
                             ->type_name("NUMBER")
                             ->group(group)
                             ->allow_extra_args(false);
     };
-    for (const InputColumn* column : particularColumns)
-        addValue(column->name, column->label, "Particulars");
-    addValue("gm", "metacentric height GM [m] (required)", "Condition");
-    addValue("natural-period", "natural roll period Tn [s] (default: IMO estimate)", "Condition");
-    addValue("rho", "water density [kg/m^3] (1025)", "Condition");
+    for (const InputColumn* column : particularColumns())
+        addNumber(column->name, column->label, "Particulars");
+    addNumber("gm", "metacentric height GM [m] (required)", "Condition");
+    addNumber("natural-period", "natural roll period Tn [s] (default: IMO estimate)", "Condition");
+    addNumber("rho", "water density [kg/m^3] (1025)", "Condition");
 
     FitRequest request;
-    std::string fitRangeText = "2:30", amplitudesText = "5,10,15,20,25,30";
+    std::string fitRangeText = "2:30", amplitudesText = "5,10,15,20,25,30", casesPath;
     app.add_option("--fit-range", fitRangeText, "roll amplitudes FROM:TO [deg] of the fit (2:30)")
         ->type_name("FROM:TO")
         ->group("Fit");
-    app.add_option("--amplitudes", amplitudesText,
-                   "roll amplitudes [deg] of the report's table (5,10,15,20,25,30)")
-        ->type_name("LIST")
-        ->group("Fit");
+    CLI::Option* amplitudesOption =
+        app.add_option("--amplitudes", amplitudesText,
+                       "roll amplitudes [deg] of the report's table (5,10,15,20,25,30)")
+            ->type_name("LIST")
+            ->group("Fit");
     app.add_option("--json", request.jsonPath, "write every result as JSON to FILE")
         ->type_name("FILE")
         ->group("Outputs");
@@ -148,13 +162,13 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
         ->type_name("FILE")
         ->group("Outputs");
     CLI::Option* casesOption =
-        app.add_option("--cases", request.casesPath, "fit every ship of a CSV file (- for stdin)")
+        app.add_option("--cases", casesPath, "fit every ship of a CSV file (- for stdin)")
             ->type_name("FILE")
             ->group("Batch");
-    CLI::Option* outputOption =
-        app.add_option("-o,--output", request.outputPath, "write the batch's CSV to FILE")
-            ->type_name("FILE")
-            ->group("Batch");
+    CLI::Option* outputOption = app.add_option("-o,--output", request.outputPath,
+                                               "write the batch's CSV to FILE, not to stdout")
+                                    ->type_name("FILE")
+                                    ->group("Batch");
 
     try {
         app.parse(argc, argv);
@@ -166,29 +180,39 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
         throw FitUsageError(oneLine(error.what()) + " (see --help)");
     }
 
+    std::map<std::string, std::string> typed;  // option name -> its one text
     for (const auto& [name, texts] : given) {
         if (texts.size() > 1)
-            throw FitUsageError("--" + name + " is given more than once ('" + texts[0] + "', '" +
-                                texts[1] + "')");
+            throw FitUsageError("--" + name + " is given more than once (" +
+                                quoteForMessage(texts[0]) + ", " + quoteForMessage(texts[1]) + ")");
         if (!texts.empty()) typed[name] = texts[0];
     }
+    auto number = [&](const std::string& name) {
+        return readOptionNumber("--" + name, typed.at(name));
+    };
 
     rolldamp::FitInput& input = request.input;
     readFitRange(fitRangeText, input);
     input.tableAmplitudesDeg = readAmplitudes(amplitudesText);
-    if (options["rho"]->count()) input.waterDensity = readNumber("--rho", typed["rho"]);
+    if (typed.count("rho")) input.waterDensity = number("rho");
 
     if (casesOption->count()) {
-        for (const auto& [name, option] : options)
-            if (option->count() && name != "rho")
+        for (const auto& [name, text] : typed)
+            if (name != "rho")
                 throw FitUsageError("--cases cannot be combined with --" + name +
                                     ": the cases file gives it for each ship");
-        for (const std::string* path :
-             {&request.jsonPath, &request.hydroDynPath, &request.matrixPath})
-            if (!path->empty())
-                throw FitUsageError(
-                    "--cases writes one CSV row per ship; --json, --hydrodyn and --matrix are "
-                    "for one ship");
+        if (!request.jsonPath.empty() || !request.hydroDynPath.empty() ||
+            !request.matrixPath.empty() || amplitudesOption->count())
+            throw FitUsageError(
+                "--cases writes one CSV row per ship; --json, --hydrodyn, --matrix and "
+                "--amplitudes are for one ship");
+        input.tableAmplitudesDeg.clear();
+        checkBatchSettings(input, fitRangeText);
+        request.cases = CasesReader::open(casesPath, "--cases", kFitCasesColumns);
+        const std::string outputPath = request.outputPath.empty() ? "-" : request.outputPath;
+        if (overwritesInput(outputPath, request.cases->descriptor()))
+            throw FitUsageError(quoteForMessage(outputPath) +
+                                " is the cases file, which would be overwritten while it is read");
         return request;
     }
     if (outputOption->count())
@@ -197,43 +221,33 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             "--hydrodyn or --matrix");
 
     for (const char* name : {"lpp", "lpp-b", "b-d", "cb", "cm", "og-d", "gm"})
-        if (!options[name]->count())
+        if (!typed.count(name))
             throw FitUsageError(std::string("--") + name + " is required (or give --cases FILE)");
-    const bool length = options["bk-length"]->count() > 0;
-    const bool breadth = options["bk-breadth"]->count() > 0;
+    const bool length = typed.count("bk-length") > 0;
+    const bool breadth = typed.count("bk-breadth") > 0;
     if (length != breadth)
         throw FitUsageError(length ? "--bk-length needs --bk-breadth"
                                    : "--bk-breadth needs --bk-length");
-    for (const InputColumn* column : particularColumns)
-        if (options[column->name]->count())
-            input.particulars.*column->field =
-                readNumber(std::string("--") + column->name, typed[column->name]);
+    for (const InputColumn* column : particularColumns())
+        if (typed.count(column->name)) input.particulars.*column->field = number(column->name);
     input.particulars.hasBilgeKeels = length;
-    input.metacentricHeight = readNumber("--gm", typed["gm"]);
-    if (options["natural-period"]->count()) {
+    input.metacentricHeight = number("gm");
+    if (typed.count("natural-period")) {
         input.hasNaturalPeriod = true;
-        input.naturalPeriod = readNumber("--natural-period", typed["natural-period"]);
+        input.naturalPeriod = number("natural-period");
     }
 
     if (const auto invalid = rolldamp::findInvalidFitInput(input)) {
         const std::string name(invalid->name);
         std::string message = "--" + name + ": " + std::string(invalid->reason);
         if (name == "fit-range")
-            message += ", not '" + fitRangeText + "'";
+            message += ", not " + quoteForMessage(fitRangeText);
         else if (name == "amplitudes")
-            message += ", not '" + amplitudesText + "'";
-        else if (options.count(name) && options[name]->count())
-            message += ", not '" + typed[name] + "'";
+            message += ", not " + quoteForMessage(amplitudesText);
+        else if (typed.count(name))
+            message += ", not " + quoteForMessage(typed[name]);
         throw FitUsageError(message);
     }
-
-    // Two outputs to one place would leave only the last one written.
-    const std::string* paths[] = {&request.jsonPath, &request.hydroDynPath, &request.matrixPath};
-    const char* names[] = {"--json", "--hydrodyn", "--matrix"};
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = i + 1; j < 3; ++j)
-            if (!paths[i]->empty() && *paths[i] == *paths[j])
-                throw FitUsageError(std::string(names[i]) + " and " + names[j] +
-                                    " name the same file '" + *paths[i] + "'");
+    checkOutputs(request);
     return request;
 }

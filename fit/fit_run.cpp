@@ -5,17 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "fit/fit_batch.h"
 #include "fit/fit_json.h"
 #include "fit/fit_report.h"
 #include "sweep/output_file.h"
 
 namespace {
-
-// "-" is standard output; any other path a file that appears when the run succeeds.
-std::unique_ptr<OutputFile> openOutput(const std::string& path) {
-    if (path.empty() || path == "-") return std::make_unique<OutputFile>();
-    return std::make_unique<OutputFile>(path);
-}
 
 struct NamedText {
     const std::string* path;
@@ -23,11 +18,11 @@ struct NamedText {
 };
 
 void writeAll(const std::vector<NamedText>& outputs) {
-    // Every file is complete on disk before the first is renamed into place, so that a
-    // failure leaves none of them changed.
+    // Every file is complete on disk before the first takes its place, so that a failure
+    // leaves none of them changed.
     std::vector<std::unique_ptr<OutputFile>> files;
     for (const NamedText& output : outputs) {
-        files.push_back(openOutput(*output.path));
+        files.push_back(std::make_unique<OutputFile>(*output.path));
         files.back()->append(output.text);
     }
     for (auto& file : files) file->finish();
@@ -37,6 +32,10 @@ void writeAll(const std::vector<NamedText>& outputs) {
 }  // namespace
 
 void runFit(const FitRequest& request) {
+    if (request.cases) {
+        runBatch(request);
+        return;
+    }
     const rolldamp::FitResult result = rolldamp::fitRollDamping(request.input);
     const bool solverFiles = !request.hydroDynPath.empty() || !request.matrixPath.empty();
     if (solverFiles &&

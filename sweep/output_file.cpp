@@ -177,6 +177,18 @@ bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
     return absoluteName(a.path) == absoluteName(b.path);
 }
 
+bool overwritesInput(const std::string& path, int inputDescriptor) {
+    struct stat status {};
+    if (inputDescriptor < 0 || fstat(inputDescriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    OutputTarget input;
+    input.exists = true;
+    input.device = status.st_dev;
+    input.inode = status.st_ino;
+    const OutputTarget output = resolveOutput(path);
+    return output.kind != OutputTarget::Kind::Replace && isSameFile(output, input);
+}
+
 OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
 
 OutputFile::OutputFile(const std::string& path)

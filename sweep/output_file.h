@@ -47,6 +47,11 @@ OutputTarget resolveOutput(const std::string& path);
 // True when the two targets are the same file: two outputs must not be.
 bool isSameFile(const OutputTarget& a, const OutputTarget& b);
 
+// True when writing the output at path would overwrite the regular file open on
+// inputDescriptor while it is still being read. A replaced output takes its place only on
+// commit, after the input has been read to its end, so it never does.
+bool overwritesInput(const std::string& path, int inputDescriptor);
+
 // Installs, once, the handlers that remove the temporary files of this process before a
 // signal ends it. Signals ignored or handled at start (by nohup, a sanitizer) are left
 // as they are. OutputFile calls it; a tool may call it earlier.

@@ -9,8 +9,9 @@ constexpr auto kQuietStart = std::chrono::seconds(1);
 constexpr auto kRefresh = std::chrono::milliseconds(250);
 }  // namespace
 
-ProgressReport::ProgressReport(std::uint64_t totalRows)
+ProgressReport::ProgressReport(std::uint64_t totalRows, const char* program)
     : total_(totalRows),
+      program_(program),
       enabled_(isatty(STDERR_FILENO) == 1),
       start_(std::chrono::steady_clock::now()) {}
 
@@ -30,10 +31,10 @@ void ProgressReport::update() {
 void ProgressReport::show() {
     shown_ = true;
     if (total_ == 0) {
-        std::fprintf(stderr, "\rrolldamp-sweep: %llu rows", static_cast<unsigned long long>(done_));
+        std::fprintf(stderr, "\r%s: %llu rows", program_, static_cast<unsigned long long>(done_));
     } else {
         const double percent = 100.0 * static_cast<double>(done_) / static_cast<double>(total_);
-        std::fprintf(stderr, "\rrolldamp-sweep: %llu of %llu rows (%.0f%%)",
+        std::fprintf(stderr, "\r%s: %llu of %llu rows (%.0f%%)", program_,
                      static_cast<unsigned long long>(done_),
                      static_cast<unsigned long long>(total_), percent);
     }

@@ -8,7 +8,8 @@
 // a log file or pipe never receives carriage-return clutter.
 class ProgressReport {
 public:
-    explicit ProgressReport(std::uint64_t totalRows);  // 0: not known in advance
+    // totalRows 0: not known in advance. The line starts with the program's name.
+    explicit ProgressReport(std::uint64_t totalRows, const char* program = "rolldamp-sweep");
     ~ProgressReport();  // shows the final count and ends the line, if a line was shown
     ProgressReport(const ProgressReport&) = delete;
     ProgressReport& operator=(const ProgressReport&) = delete;
@@ -23,6 +24,7 @@ private:
     void update();
     void show();
     std::uint64_t total_;
+    const char* program_;
     std::uint64_t done_ = 0;
     bool enabled_;
     bool shown_ = false;

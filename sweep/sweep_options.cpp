@@ -1,7 +1,5 @@
 #include "sweep/sweep_options.h"
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <string>
@@ -123,20 +121,11 @@ void checkOutputs(const SweepRequest& request) {
                              ? "--svg '" + request.chartPath +
                                    "' is standard output, where the CSV goes; give --output FILE"
                              : "--output and --svg name the same file '" + request.chartPath + "'");
-    if (!request.cases || request.cases->descriptor() < 0) return;
-    struct stat status {};
-    if (fstat(request.cases->descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    OutputTarget input;
-    input.exists = true;
-    input.device = status.st_dev;
-    input.inode = status.st_ino;
-    for (const std::string& path : {csvPath, request.chartPath}) {
-        if (path.empty()) continue;
-        const OutputTarget output = resolveOutput(path);
-        if (output.kind != OutputTarget::Kind::Replace && isSameFile(output, input))
+    if (!request.cases) return;
+    for (const std::string& path : {csvPath, request.chartPath})
+        if (!path.empty() && overwritesInput(path, request.cases->descriptor()))
             throw UsageError("'" + path +
                              "' is the cases file, which would be overwritten while it is read");
-    }
 }
 
 // What --svg needs: a sweep over options with exactly one varying particular, and not

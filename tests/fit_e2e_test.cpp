@@ -52,12 +52,13 @@ Arguments shipWith(const Arguments& options) {
 }
 
 ProgramOutcome run(const std::string& program, const Arguments& arguments,
-                   const std::string& workDir = {}) {
+                   const std::string& workDir = {}, std::string_view input = {}) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ProgramOptions options;
     options.workDir = workDir;
     ChildProcess child(argv, options);
+    child.writeInput(input);
     return child.finish();
 }
 
@@ -281,7 +282,7 @@ const ErrorCase kErrorCases[] = {
     {"amplitude zero", shipWith({"--amplitudes", "0,10"}),
      "--amplitudes: must each be a finite number greater than 0, not '0,10'"},
     {"amplitudes malformed", shipWith({"--amplitudes", "5,,10"}),
-     "--amplitudes: '5,,10' is not a list of amplitudes in degrees, such as 5,10,15 or 5:30:5"},
+     "--amplitudes: empty item in the list '5,,10'"},
     {"half the bilge keel",
      {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
       "-0.2", "--bk-length", "0.25", "--gm", "1.5"},
@@ -303,6 +304,14 @@ const ErrorCase kErrorCases[] = {
      "lies outside the method's range of validity 0.9 to 0.99"},
 };
 
+// A test name from the case's description.
+std::string caseName(const testing::TestParamInfo<ErrorCase>& param) {
+    std::string name;
+    for (const char* c = param.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 class FitErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FitErrorTest, OneLineStatusTwoNothingWritten) {
@@ -315,13 +324,7 @@ TEST_P(FitErrorTest, OneLineStatusTwoNothingWritten) {
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, FitErrorTest, testing::ValuesIn(kErrorCases),
-                         [](const testing::TestParamInfo<ErrorCase>& param) {
-                             std::string name;
-                             for (const char* c = param.param.what; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(CommandLines, FitErrorTest, testing::ValuesIn(kErrorCases), caseName);
 
 TEST(FitOutputs, AFailedOutputLeavesTheOthersUnwritten) {
     TempDir dir;
@@ -340,6 +343,115 @@ TEST(FitOutputs, NamedFileIsReplacedWhole) {
     EXPECT_EQ(linesOf(readFileBytes(dir.file("hd.txt"))).size(), 12u);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"hd.txt"});
 }
+
+// ---------------------------------------------------------------------------------------
+// Batches.
+
+// Three ships: one with bilge keels and the IMO period, one with a given period, one
+// without bilge keels; the columns in an order of their own.
+constexpr std::string_view kFleet =
+    "gm,lpp,lpp-b,b-d,cb,cm,og-d,bk-length,bk-breadth,natural-period\n"
+    "# container ship, tanker, ferry without bilge keels\n"
+    "1.2,280,7.8,2.9,0.65,0.98,-0.4,0.25,0.015,\n"
+    "6,250,5.6,2.6,0.82,0.99,0.1,0.3,0.02,12\n"
+    "0.8,120,6.2,4.0,0.58,0.92,-0.8,,,\n";
+
+TEST(FitBatch, EveryRowIsTheLibrarysFitFromAFileOrStandardInput) {
+    rolldamp::FitInput ships[3];
+    const double particulars[3][9] = {{280, 7.8, 2.9, 0.65, 0.98, -0.4, 0.25, 0.015, 1.2},
+                                      {250, 5.6, 2.6, 0.82, 0.99, 0.1, 0.3, 0.02, 6},
+                                      {120, 6.2, 4.0, 0.58, 0.92, -0.8, 0, 0, 0.8}};
+    for (int i = 0; i < 3; ++i) {
+        rolldamp::Particulars& p = ships[i].particulars;
+        const double* v = particulars[i];
+        p.Lpp = v[0], p.LppOverB = v[1], p.BOverD = v[2], p.Cb = v[3], p.Cm = v[4];
+        p.OGOverD = v[5], p.hasBilgeKeels = v[6] > 0, p.lBKOverLpp = v[6], p.bBKOverB = v[7];
+        ships[i].metacentricHeight = v[8];
+        ships[i].tableAmplitudesDeg.clear();
+    }
+    ships[1].hasNaturalPeriod = true;
+    ships[1].naturalPeriod = 12;
+
+    TempDir dir;
+    writeFileBytes(dir.file("fleet.csv"), kFleet);
+    const std::pair<Arguments, std::string_view> runs[] = {{{"--cases", "fleet.csv"}, ""},
+                                                           {{"--cases", "-"}, kFleet}};
+    for (const auto& [arguments, input] : runs) {
+        SCOPED_TRACE(arguments[1]);
+        const ProgramOutcome outcome = run(kFit, arguments, dir.path(), input);
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        const std::vector<std::string> lines = linesOf(outcome.out);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0],
+                  "lpp,lpp-b,b-d,cb,cm,og-d,bk-length,bk-breadth,gm,natural-period,natural_period,"
+                  "restoring,roll_inertia,linear_damping,quadratic_damping,"
+                  "fit_max_relative_residual,alpha,beta,extinction_a,extinction_b,warnings");
+        const std::vector<std::string> header = split(lines[0], ',');
+        for (std::size_t row = 0; row < 3; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            const std::vector<std::string> fields = split(lines[row + 1], ',');
+            ASSERT_EQ(fields.size(), header.size());
+            const rolldamp::FitResult expected = rolldamp::fitRollDamping(ships[row]);
+            for (std::size_t c = 10; c + 1 < header.size(); ++c)
+                for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities)
+                    if (quantity.name == header[c]) {
+                        EXPECT_EQ(parseDouble(fields[c]), expected.*quantity.field) << header[c];
+                    }
+            std::string warnings;
+            for (const rolldamp::FitWarning& warning : expected.warnings)
+                warnings += (warnings.empty() ? "" : ";") + warning.code;
+            EXPECT_EQ(fields.back(), warnings);
+        }
+        // The inputs as given: no bilge keels, no period where the file has none.
+        EXPECT_EQ(split(lines[1], ',')[9], "");
+        EXPECT_EQ(split(lines[2], ',')[9], "12");
+        EXPECT_EQ(split(lines[3], ',')[6], "");
+    }
+}
+
+const ErrorCase kBatchErrorCases[] = {
+    {"GM zero in the third line",
+     {"--cases", "bad.csv"},
+     "bad.csv:3: column gm: 0 refused: gm must be a finite number greater than 0"},
+    {"no GM column", {"--cases", "nogm.csv"}, "nogm.csv:1: no column gm"},
+    {"IMO estimate negative",
+     {"--cases", "long.csv"},
+     "long.csv:2: column natural-period: natural-period must be given: its IMO estimate "
+     "2 C B / sqrt(GM) is not greater than 0 for so long a ship"},
+    {"cases with gm",
+     {"--cases", "bad.csv", "--gm", "1"},
+     "--cases cannot be combined with --gm: the cases file gives it for each ship"},
+    {"cases with json",
+     {"--cases", "bad.csv", "--json", "fit.json"},
+     "--cases writes one CSV row per ship; --json, --hydrodyn, --matrix and --amplitudes are "
+     "for one ship"},
+    {"cases with a reversed fit range",
+     {"--cases", "bad.csv", "--fit-range", "30:2"},
+     "--fit-range: must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg], not '30:2'"},
+};
+
+class FitBatchErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FitBatchErrorTest, OneLineStatusTwoNoOutputFile) {
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    writeFileBytes(
+        dir.file("bad.csv"),
+        "lpp,lpp-b,b-d,cb,cm,og-d,gm\n100,6,3,0.7,0.95,-0.3,1\n100,6,3,0.7,0.95,-0.3,0\n");
+    writeFileBytes(dir.file("nogm.csv"), "lpp,lpp-b,b-d,cb,cm,og-d\n100,6,3,0.7,0.95,-0.3\n");
+    // C = 0.373 + 0.023 * 3 - 0.043 * 11 < 0.
+    writeFileBytes(dir.file("long.csv"), "lpp,lpp-b,b-d,cb,cm,og-d,gm\n1100,6,3,0.7,0.95,-0.3,1\n");
+    Arguments arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--output", "fits.csv"});
+    const ProgramOutcome outcome = run(kFit, arguments, dir.path());
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(filesIn(dir.path()).size(), 3u) << "fits.csv or a temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(CasesFiles, FitBatchErrorTest, testing::ValuesIn(kBatchErrorCases),
+                         caseName);
 
 TEST(FitProgram, HelpAndVersionSucceed) {
     const ProgramOutcome help = run(kFit, {"--help"});

@@ -1,0 +1,36 @@
+#pragma once
+
+// The exit statuses every companion tool shares, and the one line on standard error that
+// each failure ends with: 0 done, 1 an output could not be written, 2 bad input (command
+// line, value or cases file), 3 an internal failure such as running out of memory.
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "sweep/input_error.h"
+#include "sweep/output_file.h"
+
+// Runs the tool's work and returns its exit status.
+template <class Work>
+int runTool(const char* program, Work&& work) {
+    auto report = [program](const char* prefix, const char* message) {
+        std::fprintf(stderr, "%s: %s%s\n", program, prefix, message);
+    };
+    try {
+        work();
+        return 0;
+    } catch (const InputError& error) {
+        report("", error.what());
+        return 2;
+    } catch (const OutputError& error) {
+        report("", error.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        report("", "out of memory");
+        return 3;
+    } catch (const std::exception& error) {
+        report("internal error: ", error.what());
+        return 3;
+    }
+}
