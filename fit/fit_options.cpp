@@ -50,8 +50,8 @@ constexpr const char* kFooter =
     "    --bk-length 0.25 --bk-breadth 0.02 --gm 1.5 --hydrodyn hydrodyn.txt\n"
     "  rolldamp-fit --cases ships.csv --output fits.csv\n"
     "\n"
-    "Exit status: 0 done, 2 bad command line or cases file (nothing written), 1 an output\n"
-    "could not be written.";
+    "Exit status: 0 done, 1 an output could not be written, 2 bad command line, value or\n"
+    "cases file (nothing named is written), 3 internal failure.";
 
 std::string oneLine(std::string text) {
     for (char& c : text)
