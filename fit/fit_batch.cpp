@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kBilgeKeelLength = 6, kGm = 8, kNaturalPeriod = 9;
+constexpr std::size_t kBilgeKeelLength = 6, kGm = 8, kNaturalPeriod = 9, kRoll = 10, kPeriod = 11;
 
 // The particulars' columns of the file, in the order of kFitCasesColumns.
 constexpr double rolldamp::Particulars::*kParticularFields[] = {
@@ -91,6 +91,16 @@ void appendRow(std::string& row, const rolldamp::FitInput& input,
 
 }  // namespace
 
+void refuseSweepColumns(const CasesReader& reader) {
+    if (reader.hasColumn(kRoll))
+        reader.rowError(kRoll,
+                        "the fit takes the roll amplitudes of --fit-range; leave the column out");
+    if (reader.hasColumn(kPeriod))
+        reader.rowError(kPeriod,
+                        "the fit evaluates the method at the natural roll period; name the column "
+                        "natural-period if it holds that, or leave it out");
+}
+
 void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& fitRangeText) {
     // The fit's settings checked with a ship the fit takes (the method's reference hull).
     rolldamp::FitInput probe = settings;
@@ -113,8 +123,8 @@ void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& f
 
 std::string batchHeader() {
     std::string header;
-    for (const CasesColumn& column : kFitCasesColumns) {
-        header += column.name;
+    for (std::size_t c = 0; c < kRoll; ++c) {
+        header += kFitCasesColumns[c].name;
         header += ',';
     }
     for (const auto field : kResultFields) {

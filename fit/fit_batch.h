@@ -10,8 +10,9 @@
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO
 // estimate), read one row at a time; one CSV row per ship written as it is read.
 
-// clang-format off: one column a line, in the order of the output's first columns
-inline constexpr std::array<CasesColumn, 10> kFitCasesColumns{{
+// clang-format off: one column a line, in the order of the output's first columns. The
+// sweep's roll and period are known only to be refused with a reason (refuseSweepColumns).
+inline constexpr std::array<CasesColumn, 12> kFitCasesColumns{{
     {"lpp"},
     {"lpp-b"},
     {"b-d"},
@@ -22,8 +23,14 @@ inline constexpr std::array<CasesColumn, 10> kFitCasesColumns{{
     {"bk-breadth", false, "bilge keel"},
     {"gm"},
     {"natural-period", false},
+    {"roll", false},
+    {"period", false},
 }};
 // clang-format on
+
+// A sweep's cases file has columns roll and period, which a fit sets itself: refuses them,
+// saying what to do instead. Throws FitUsageError naming the file and column.
+void refuseSweepColumns(const CasesReader& reader);
 
 // Refuses, before the cases file is opened, the settings every row shares (rho and the fit
 // range) when the fit cannot use them. Throws FitUsageError.

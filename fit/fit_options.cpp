@@ -209,6 +209,7 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
         input.tableAmplitudesDeg.clear();
         checkBatchSettings(input, fitRangeText);
         request.cases = CasesReader::open(casesPath, "--cases", kFitCasesColumns);
+        refuseSweepColumns(*request.cases);
         const std::string outputPath = request.outputPath.empty() ? "-" : request.outputPath;
         if (overwritesInput(outputPath, request.cases->descriptor()))
             throw FitUsageError(quoteForMessage(outputPath) +

@@ -418,6 +418,14 @@ const ErrorCase kBatchErrorCases[] = {
      {"--cases", "long.csv"},
      "long.csv:2: column natural-period: natural-period must be given: its IMO estimate "
      "2 C B / sqrt(GM) is not greater than 0 for so long a ship"},
+    {"a sweep's cases file",
+     {"--cases", "sweep.csv"},
+     "sweep.csv:1: column roll: the fit takes the roll amplitudes of --fit-range; leave the "
+     "column out"},
+    {"a period column",
+     {"--cases", "period.csv"},
+     "period.csv:1: column period: the fit evaluates the method at the natural roll period; "
+     "name the column natural-period if it holds that, or leave it out"},
     {"cases with gm",
      {"--cases", "bad.csv", "--gm", "1"},
      "--cases cannot be combined with --gm: the cases file gives it for each ship"},
@@ -441,13 +449,17 @@ TEST_P(FitBatchErrorTest, OneLineStatusTwoNoOutputFile) {
     writeFileBytes(dir.file("nogm.csv"), "lpp,lpp-b,b-d,cb,cm,og-d\n100,6,3,0.7,0.95,-0.3\n");
     // C = 0.373 + 0.023 * 3 - 0.043 * 11 < 0.
     writeFileBytes(dir.file("long.csv"), "lpp,lpp-b,b-d,cb,cm,og-d,gm\n1100,6,3,0.7,0.95,-0.3,1\n");
+    writeFileBytes(dir.file("sweep.csv"),
+                   "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,gm\n100,6,3,0.7,0.95,-0.3,10,10,1\n");
+    writeFileBytes(dir.file("period.csv"),
+                   "lpp,lpp-b,b-d,cb,cm,og-d,period,gm\n100,6,3,0.7,0.95,-0.3,10,1\n");
     Arguments arguments = c.arguments;
     arguments.insert(arguments.end(), {"--output", "fits.csv"});
     const ProgramOutcome outcome = run(kFit, arguments, dir.path());
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(filesIn(dir.path()).size(), 3u) << "fits.csv or a temporary file left behind";
+    EXPECT_EQ(filesIn(dir.path()).size(), 5u) << "fits.csv or a temporary file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(CasesFiles, FitBatchErrorTest, testing::ValuesIn(kBatchErrorCases),
