@@ -42,8 +42,8 @@ constexpr const char* kFooter =
     "optionally, bk-length,bk-breadth,natural-period); an empty natural-period is estimated.\n"
     "Writes one CSV row per ship to --output (standard output by default).\n"
     "\n"
-    "A FILE of - is standard output (the report is then not printed). Files appear only when\n"
-    "the run succeeds.\n"
+    "A FILE of - is standard output (the report is then not printed). Files are written as\n"
+    "rolldamp-sweep writes them: through links, replaced only when the run succeeds.\n"
     "\n"
     "Examples:\n"
     "  rolldamp-fit --lpp 150 --lpp-b 6.5 --b-d 3.2 --cb 0.65 --cm 0.98 --og-d -0.2 \\\n"
@@ -112,10 +112,12 @@ void checkOutputs(const FitRequest& request) {
 }  // namespace
 
 bool writesFileToStandardOutput(const FitRequest& request) {
-    for (const std::string* path : {&request.jsonPath, &request.hydroDynPath, &request.matrixPath})
-        if (!path->empty() && resolveOutput(*path).kind == OutputTarget::Kind::Descriptor &&
-            resolveOutput(*path).descriptor == 1)
-            return true;
+    for (const std::string* path :
+         {&request.jsonPath, &request.hydroDynPath, &request.matrixPath}) {
+        if (path->empty()) continue;
+        const OutputTarget target = resolveOutput(*path);
+        if (target.kind == OutputTarget::Kind::Descriptor && target.descriptor == 1) return true;
+    }
     return false;
 }
 
