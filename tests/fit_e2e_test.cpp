@@ -128,6 +128,13 @@ TEST(FitProgram, JsonHoldsTheLibrarysResultToTheLastBit) {
             EXPECT_EQ(json.at("amplitudes")[i].at(std::string(column.name)).get<double>(),
                       expected.amplitudes[i].*column.field)
                 << column.name << " row " << i;
+    // The fit against the method at every table amplitude, within the reported residual.
+    for (const nlohmann::json& row : json.at("amplitudes")) {
+        const double direct = row.at("B44").get<double>(), fitted = row.at("B44_fit").get<double>();
+        EXPECT_LE(std::fabs(fitted - direct) / direct,
+                  json.at("fit_max_relative_residual").get<double>())
+            << row.at("roll_deg");
+    }
     // The default fit range leaves about 11 % at 2 degrees for this ship.
     ASSERT_EQ(json.at("warnings").size(), 1u);
     EXPECT_EQ(json.at("warnings")[0].at("code"), "fit-residual");
