@@ -8,16 +8,27 @@
 
 #include "sweep/input_columns.h"
 
-namespace {
-// The columns computed for each row, zeta last (only with a metacentric height).
-constexpr std::array<std::string_view, 11> kResultColumns{"breadth", "draft", "omega", "omegaHat",
-                                                          "BFHAT",   "BWHAT", "BEHAT", "BBKHAT",
-                                                          "B44HAT",  "B44",   "zeta"};
-}  // namespace
-
 double criticalDampingRatio(const rolldamp::Derived& derived,
                             const rolldamp::DampingComponents& damping, double metacentricHeight) {
     return ((damping.B44HAT * derived.omegaHat) * derived.breadth) / metacentricHeight;
+}
+
+ResultValues resultValues(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
+                          const rolldamp::DampingComponents& damping,
+                          const DimensionalSettings& settings) {
+    return {derived.breadth,
+            derived.draft,
+            derived.omega,
+            derived.omegaHat,
+            damping.BFHAT,
+            damping.BWHAT,
+            damping.BEHAT,
+            damping.BBKHAT,
+            damping.B44HAT,
+            rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings.waterDensity),
+            settings.metacentricHeight
+                ? criticalDampingRatio(derived, damping, *settings.metacentricHeight)
+                : std::nan("")};
 }
 
 std::string csvHeader(const DimensionalSettings& settings) {
@@ -60,20 +71,7 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
             at = number(at, column, p.*input.field);
         ++column;
     }
-    const double results[] = {
-        derived.breadth,
-        derived.draft,
-        derived.omega,
-        derived.omegaHat,
-        damping.BFHAT,
-        damping.BWHAT,
-        damping.BEHAT,
-        damping.BBKHAT,
-        damping.B44HAT,
-        rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings_.waterDensity),
-        settings_.metacentricHeight
-            ? criticalDampingRatio(derived, damping, *settings_.metacentricHeight)
-            : 0.0};
+    const ResultValues results = resultValues(p, derived, damping, settings_);
     const std::size_t resultCount =
         settings_.metacentricHeight ? kResultColumns.size() : kResultColumns.size() - 1;
     for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);

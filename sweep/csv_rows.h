@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "rolldamp/damping.h"
 #include "sweep/output_file.h"
@@ -24,6 +25,18 @@ struct DimensionalSettings {
 // moment rho g volume GM and the natural frequency omega = omegaHat * sqrt(2g / B).
 double criticalDampingRatio(const rolldamp::Derived& derived,
                             const rolldamp::DampingComponents& damping, double metacentricHeight);
+
+// The columns computed for each row, zeta last (only with a metacentric height).
+inline constexpr std::array<std::string_view, 11> kResultColumns{
+    "breadth", "draft",  "omega",  "omegaHat", "BFHAT", "BWHAT",
+    "BEHAT",   "BBKHAT", "B44HAT", "B44",      "zeta"};
+using ResultValues = std::array<double, kResultColumns.size()>;
+
+// The values of kResultColumns for one row; zeta is NaN without a metacentric height.
+ResultValues resultValues(const rolldamp::Particulars& particulars,
+                          const rolldamp::Derived& derived,
+                          const rolldamp::DampingComponents& damping,
+                          const DimensionalSettings& settings);
 
 std::string csvHeader(const DimensionalSettings& settings);
 

@@ -36,11 +36,8 @@ constexpr std::size_t kNaturalPeriod = kMetacentricHeight + 1;
 constexpr std::size_t kInputCount = kNaturalPeriod + 1;
 double inputs[kInputCount];
 
-// The results of one evaluation, named as the sweep's CSV names its columns.
-constexpr const char* kResultNames[] = {"breadth", "draft", "omega", "omegaHat",
-                                        "BFHAT",   "BWHAT", "BEHAT", "BBKHAT",
-                                        "B44HAT",  "B44",   "zeta",  "outOfRangeMask"};
-constexpr std::size_t kResultCount = std::size(kResultNames);
+// The results of one evaluation: the sweep's result columns, then the out-of-range mask.
+constexpr std::size_t kResultCount = kResultColumns.size() + 1;
 double results[kResultCount];
 
 // A curve: per point the swept value, omegaHat, the four components, the total and the
@@ -117,7 +114,11 @@ EMSCRIPTEN_KEEPALIVE const char* rd_particular_name(int index) {
 
 EMSCRIPTEN_KEEPALIVE double* rd_results() { return results; }
 EMSCRIPTEN_KEEPALIVE int rd_result_count() { return static_cast<int>(kResultCount); }
-EMSCRIPTEN_KEEPALIVE const char* rd_result_name(int index) { return kResultNames[index]; }
+// The names are string literals, so data() ends in a zero byte.
+EMSCRIPTEN_KEEPALIVE const char* rd_result_name(int index) {
+    return static_cast<std::size_t>(index) < kResultColumns.size() ? kResultColumns[index].data()
+                                                                   : "outOfRangeMask";
+}
 
 EMSCRIPTEN_KEEPALIVE int rd_range_count() {
     return static_cast<int>(rolldamp::kValidityRanges.size());
@@ -181,23 +182,9 @@ EMSCRIPTEN_KEEPALIVE void rd_evaluate() {
     const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
     const rolldamp::DampingComponents damping = rolldamp::rollDamping(particulars, derived);
     const DimensionalSettings settings = dimensionalSettingsFromInputs();
-    const double values[kResultCount] = {
-        derived.breadth,
-        derived.draft,
-        derived.omega,
-        derived.omegaHat,
-        damping.BFHAT,
-        damping.BWHAT,
-        damping.BEHAT,
-        damping.BBKHAT,
-        damping.B44HAT,
-        rolldamp::dimensionalDamping(damping.B44HAT, particulars, derived, settings.waterDensity),
-        settings.metacentricHeight
-            ? criticalDampingRatio(derived, damping, *settings.metacentricHeight)
-            : std::nan(""),
-        static_cast<double>(rolldamp::outOfRangeMask(particulars, derived)),
-    };
-    std::copy(std::begin(values), std::end(values), results);
+    const ResultValues values = resultValues(particulars, derived, damping, settings);
+    std::copy(values.begin(), values.end(), results);
+    results[kResultCount - 1] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
 }
 
 // Fills rd_curve_points() with count rows (at most kMaxCurvePoints).
