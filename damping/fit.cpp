@@ -218,6 +218,14 @@ FitResult fitRollDamping(const FitInput& input) {
         result.warnings.push_back(
             {"non-finite", "the method's damping is not finite at " + std::to_string(nonFinite) +
                                " of the " + std::to_string(evaluated) + " amplitudes evaluated"});
+    else if (!(std::isfinite(B1) && std::isfinite(B2)))
+        // The damping is finite but its sums are not: the terms x^2 and 1 / B_eq^2 overflow
+        // or vanish for so extreme a natural period or fit range.
+        result.warnings.push_back(
+            {"non-finite", "the fitted B1 and B2 are not finite: a natural period of " +
+                               shortest(result.naturalPeriod) + " s and a fit over " +
+                               shortest(input.fitFromDeg) + " to " + shortest(input.fitToDeg) +
+                               " deg are beyond what the fit can sum"});
     if (residual > kFitResidualWarningLimit)
         result.warnings.push_back(
             {"fit-residual", "the fit differs from the method by up to " + percent(residual) +

@@ -313,6 +313,13 @@ TEST(FitWarnings, NameWhatIsOutsideOrUnreliable) {
          withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 1.5, -0.2, 0.25, 0.02), 1.5), 5, 20),
          {"cm", "non-finite"},
          "cm = 1.5 lies outside the method's range of validity 0.9 to 0.99"},
+        // The method's damping is finite at every amplitude, but at Tn = 1e300 s (omega_n
+        // about 6e-300 rad/s) the squares of the fit's terms x vanish.
+        {"natural period 1e300 s",
+         withPeriod(reference, 1e300),
+         {"non-finite"},
+         "the fitted B1 and B2 are not finite: a natural period of 1e+300 s and a fit over 5 "
+         "to 20 deg are beyond what the fit can sum"},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);
