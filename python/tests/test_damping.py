@@ -162,6 +162,9 @@ REFUSALS = [
     # numpy reads None in an array of numbers as NaN.
     (dict(period=[10, None]), ValueError,
      "period must be a finite number greater than 0 (got nan at index (1,))"),
+    # numpy would read the masked value itself and compute the case.
+    (dict(period=np.ma.masked_array([10, 12], mask=[False, True])), ValueError,
+     "period has masked values: pass only the cases to compute (masks are not read)"),
 ]
 
 
@@ -175,6 +178,16 @@ def test_a_value_without_physical_meaning_is_refused_by_name(changes, error, mes
 @pytest.mark.parametrize("changes, named", [
     (dict(cb="abc"), "cb must be a number or an array of numbers: "),
     (dict(period=[10, 1 + 2j]), "period must be a number or an array of numbers: "),
+    # Arrays numpy would cast with a mere warning or silently: the imaginary part, the time
+    # unit (10 ms would read as 10 s) or the date would be lost.
+    (dict(period=np.array([10, 1 + 2j])),
+     "period must be a number or an array of numbers: complex128 is not a type of real numbers"),
+    (dict(period=np.array([10], dtype="timedelta64[ms]")),
+     "period must be a number or an array of numbers: timedelta64[ms] is not a type of real "
+     "numbers"),
+    (dict(roll=np.datetime64("2020-01-01")),
+     "roll must be a number or an array of numbers: datetime64[D] is not a type of real "
+     "numbers"),
 ])
 def test_a_value_that_is_not_a_number_is_a_type_error_naming_the_argument(changes, named):
     # After the name comes numpy's own reason, whose words vary between its versions.

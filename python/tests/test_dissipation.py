@@ -72,6 +72,13 @@ def test_a_body_with_its_own_degrees_of_freedom_and_a_single_frequency():
     (dict(cb=[0.7, 0.8]),
      "cb must be a number: dissipation is the damping of one ship (use damping() for many)"),
     (dict(dofs=["Heave"]), "roll_dof 'Roll' is not one of the dofs ['Heave']"),
+    # 2 pi / 1e-320 overflows: the refusal names omega, not a period never given.
+    (dict(omega=[0.5, 1e-320]),
+     "omega is too small: the period 2 pi / omega is not a finite number (got 1e-320 at "
+     "index (1,))"),
+    (dict(dofs="Roll"), "dofs must be a sequence of names, not the string 'Roll'"),
+    (dict(dofs=["Roll", "Heave", "Roll"]),
+     "dofs must name each degree of freedom once: ['Roll'] repeated"),
     (dict(roll=-5.0),
      "roll must be a finite number greater than 0: the friction term is undefined at zero "
      "amplitude (got -5.0 at index (0,))"),

@@ -134,7 +134,14 @@ class Damping:
 
 
 def _as_float_array(name: str, value: ArrayLike) -> np.ndarray:
+    # numpy's cast would drop a mask, an imaginary part or a time unit without a word.
+    if np.ma.is_masked(value):
+        raise ValueError(f"{name} has masked values: pass only the cases to compute "
+                         "(masks are not read)")
     try:
+        kind = np.asarray(value).dtype
+        if kind.kind in "cmM":
+            raise TypeError(f"{kind} is not a type of real numbers")
         return np.asarray(value, dtype=np.float64)
     except (TypeError, ValueError) as error:
         raise TypeError(f"{name} must be a number or an array of numbers: {error}") from None
@@ -299,11 +306,22 @@ def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: N
         _refuse("omega", "must be a finite number greater than 0", frequencies.reshape(-1),
                 bad[0], frequencies.shape)
     frequencies = frequencies.reshape(-1)
+    with np.errstate(over="ignore"):
+        periods = _core.TWO_PI / frequencies
+    bad = np.flatnonzero(~np.isfinite(periods))
+    if bad.size:
+        _refuse("omega", "is too small: the period 2 pi / omega is not a finite number",
+                frequencies, bad[0], np.shape(omega))
+    if isinstance(dofs, str):
+        raise ValueError(f"dofs must be a sequence of names, not the string {dofs!r}")
     dofs = list(dofs)
+    repeated = sorted({dof for dof in dofs if dofs.count(dof) > 1})
+    if repeated:
+        raise ValueError(f"dofs must name each degree of freedom once: {repeated} repeated")
     if roll_dof not in dofs:
         raise ValueError(f"roll_dof {roll_dof!r} is not one of the dofs {dofs}")
 
-    B44 = dimensional(period=_core.TWO_PI / frequencies, **particulars)
+    B44 = dimensional(period=periods, **particulars)
     values = np.zeros((frequencies.size, len(dofs), len(dofs)))
     roll_index = dofs.index(roll_dof)
     values[:, roll_index, roll_index] = B44
