@@ -232,6 +232,10 @@ def test_warnings_name_the_ranges_as_rolldamp_sweep_does():
     result = rolldamp.damping(**dict(REFERENCE, b_d=[3.0, 2.0], cb=[0.7, 0.9], period=[10, 4]))
     assert list(result.warnings()) == ["", "b-d;cb;omegaHat"]
     assert rolldamp.damping(**dict(REFERENCE, cm=0.8)).warnings() == "cm"
+    # A physical but absurd amplitude: the friction overflows. rolldamp-sweep --roll 1e-300
+    # on the same ship writes this warnings field.
+    tiny_roll = rolldamp.damping(**dict(REFERENCE, roll=[10, 1e-300]))
+    assert list(tiny_roll.warnings()) == ["", "BFHAT=inf;B44HAT=inf;B44=inf"]
 
 
 def test_validity_ranges_are_the_methods():

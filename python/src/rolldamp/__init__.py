@@ -120,17 +120,29 @@ class Damping:
         }
 
     def warnings(self) -> Any:
-        """The names of the ranges each case is outside of, joined by ``;`` as in
-        rolldamp-sweep's warnings column (with its hyphenated names, e.g. ``b-d;omegaHat``);
-        an empty string where the case is within every range."""
+        """rolldamp-sweep's warnings column for each case: the names of the ranges the case
+        is outside of (hyphenated, e.g. ``b-d;omegaHat``), then every result that is not
+        finite, as ``B44HAT=inf``, joined by ``;``. An empty string means a finite case
+        within every range."""
         names = [name for name, _, _ in _core.VALIDITY_RANGES]
 
-        def joined(mask: int) -> str:
-            return ";".join(name for bit, name in enumerate(names) if mask >> bit & 1)
+        def joined(mask: int, *results: float) -> str:
+            parts = [name for bit, name in enumerate(names) if int(mask) >> bit & 1]
+            for field, value in zip(_WARNED_RESULTS, results):
+                if not math.isfinite(value):
+                    sign = "nan" if math.isnan(value) else ("inf" if value > 0 else "-inf")
+                    parts.append(f"{field}={sign}")
+            return ";".join(parts)
 
+        results = [getattr(self, field) for field in _WARNED_RESULTS]
         if np.ndim(self.range_mask) == 0:
-            return joined(int(self.range_mask))
-        return np.vectorize(joined, otypes=[object])(self.range_mask)
+            return joined(int(self.range_mask), *(float(value) for value in results))
+        return np.vectorize(joined, otypes=[object])(self.range_mask, *results)
+
+
+# The results rolldamp-sweep checks for finiteness, in the order of its columns.
+_WARNED_RESULTS = ("breadth", "draft", "omega", "omegaHat", "BFHAT", "BWHAT", "BEHAT",
+                   "BBKHAT", "B44HAT", "B44")
 
 
 def _as_float_array(name: str, value: ArrayLike) -> np.ndarray:
