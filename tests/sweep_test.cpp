@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -709,6 +710,9 @@ const ChartCase kChartCases[] = {
     {"lpp", referenceWith({{"--lpp", "100,1e300,150"}}), "not drawn"},
     {"cb", referenceWith({{"--cb", "0.5,0.85,0.6"}}, kBilgeKeels), "block coefficient"},
     {"equal values", referenceWith({{"--og-d", "-0.3,-0.3"}}), "Roll damping against"},
+    // Two values a double apart: too close for ticks of their own, drawn as one value.
+    {"adjacent doubles", referenceWith({{"--lpp", "100,100.00000000000001"}}), "Roll damping"},
+    {"smallest double", referenceWith({{"--og-d", "5e-324,5e-324"}}), "Roll damping against"},
 };
 
 void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
@@ -724,6 +728,9 @@ TEST_P(SweepChartTest, IsWellFormedAndRenders) {
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     const std::string svg = readFileBytes(dir.file("chart.svg"));
     EXPECT_NE(svg.find(c.expectedText), std::string::npos) << svg.substr(0, 2000);
+    // A coordinate that is not a number draws nothing, though the file stays well formed.
+    EXPECT_FALSE(std::regex_search(svg, std::regex(R"([", ]-?(nan|inf)[ ,"])")))
+        << svg.substr(0, 2000);
     EXPECT_EQ(runTool({XMLLINT_EXE, "--noout", dir.file("chart.svg")}), 0);
     ASSERT_EQ(runTool({RSVG_CONVERT_EXE, "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
     EXPECT_EQ(readFileBytes(dir.file("chart.png")).substr(0, 4), "\x89PNG");
