@@ -218,6 +218,13 @@ FitResult fitRollDamping(const FitInput& input) {
         result.warnings.push_back(
             {"non-finite", "the method's damping is not finite at " + std::to_string(nonFinite) +
                                " of the " + std::to_string(evaluated) + " amplitudes evaluated"});
+    else if (!std::isfinite(B1) || !std::isfinite(B2))
+        // The method is finite everywhere, but amplitudes of 1e150 degrees and more overflow
+        // the fit's sums of squares.
+        result.warnings.push_back(
+            {"non-finite", "the fit over " + shortest(input.fitFromDeg) + " to " +
+                               shortest(input.fitToDeg) +
+                               " deg is not finite: its sums overflow at amplitudes so large"});
     if (residual > kFitResidualWarningLimit)
         result.warnings.push_back(
             {"fit-residual", "the fit differs from the method by up to " + percent(residual) +

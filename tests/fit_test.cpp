@@ -313,6 +313,12 @@ TEST(FitWarnings, NameWhatIsOutsideOrUnreliable) {
          withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 1.5, -0.2, 0.25, 0.02), 1.5), 5, 20),
          {"cm", "non-finite"},
          "cm = 1.5 lies outside the method's range of validity 0.9 to 0.99"},
+        // Without bilge keels the damping is finite at every amplitude, but the squares of
+        // amplitudes and dampings near 1e160 exceed the largest double (1.8e308).
+        {"fit over amplitudes beyond any roll",
+         withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 0.98, -0.2), 1.5), 1, 1e160),
+         {"non-finite"},
+         "the fit over 1 to 1e+160 deg is not finite: its sums overflow at amplitudes so large"},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);
