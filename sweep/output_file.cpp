@@ -95,6 +95,7 @@ void setIdentity(OutputTarget& target, const struct stat& status) {
     target.exists = true;
     target.device = status.st_dev;
     target.inode = status.st_ino;
+    target.characterDevice = S_ISCHR(status.st_mode);
 }
 
 // An absolute name for a file that may not exist yet: its directory resolved.
@@ -172,8 +173,13 @@ OutputTarget resolveOutput(const std::string& path) {
 }
 
 bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
+    // One descriptor twice (- and /dev/stdout) is one stream, whatever it leads to.
+    if (a.kind == OutputTarget::Kind::Descriptor && b.kind == OutputTarget::Kind::Descriptor &&
+        a.descriptor == b.descriptor)
+        return true;
     if (a.exists || b.exists)
-        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+        return a.exists && b.exists && a.device == b.device && a.inode == b.inode &&
+               !a.characterDevice;
     return absoluteName(a.path) == absoluteName(b.path);
 }
 
@@ -182,6 +188,7 @@ bool overwritesInput(const std::string& path, int inputDescriptor) {
     if (inputDescriptor < 0 || fstat(inputDescriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     OutputTarget input;
+    input.kind = OutputTarget::Kind::InPlace;
     input.exists = true;
     input.device = status.st_dev;
     input.inode = status.st_ino;

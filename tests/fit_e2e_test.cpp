@@ -342,6 +342,34 @@ TEST(FitOutputs, AFailedOutputLeavesTheOthersUnwritten) {
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
 }
 
+TEST(FitOutputs, FileThatIsStandardOutputWouldReplaceTheReport) {
+    TempDir dir;
+    std::vector<std::string> argv{kFit};
+    const Arguments arguments = shipWith({"--json", "out.json"});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.workDir = dir.path();
+    options.stdoutPath = dir.file("out.json");
+    const ProgramOutcome outcome = ChildProcess(argv, options).finish();
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.err,
+              "rolldamp-fit: --json 'out.json' is standard output, where the report goes; give "
+              "--json - to write it there instead of the report\n");
+    EXPECT_EQ(readFileBytes(dir.file("out.json")), "");
+}
+
+// Outputs to one character device do not overwrite each other: discarding them is fine.
+TEST(FitOutputs, DevNullTakesEveryOutput) {
+    std::vector<std::string> argv{kFit};
+    const Arguments arguments = shipWith({"--json", "/dev/null", "--matrix", "/dev/null"});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.stdoutPath = "/dev/null";
+    const ProgramOutcome outcome = ChildProcess(argv, options).finish();
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+}
+
 TEST(FitOutputs, NamedFileIsReplacedWhole) {
     TempDir dir;
     writeFileBytes(dir.file("hd.txt"), std::string(5000, 'x'));

@@ -517,6 +517,23 @@ TEST(SweepOutput, ChartAndCsvCannotBothGoToStandardOutput) {
     EXPECT_EQ(outcome.out, "");
 }
 
+// Outputs to one character device do not overwrite each other: discarding both is fine.
+TEST(SweepOutput, DevNullTakesBothOutputs) {
+    const Arguments cases[] = {
+        referenceWith({{"--roll", "5,10"}}, {"--svg", "/dev/null"}),
+        referenceWith({{"--roll", "5,10"}}, {"--svg", "/dev/null", "--output", "/dev/null"}),
+    };
+    for (const Arguments& arguments : cases) {
+        std::vector<std::string> argv{kSweep};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ProgramOptions options;
+        options.stdoutPath = "/dev/null";
+        const ProgramOutcome outcome = ChildProcess(argv, options).finish();
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
 TEST(SweepOutput, LongestFileNameFits) {
     TempDir dir;
     const std::string name = std::string(251, 'r') + ".csv";  // 255 bytes, the usual limit
