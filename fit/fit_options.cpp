@@ -191,6 +191,13 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
         throw FitUsageError(oneLine(error.what()) + " (see --help)");
     }
 
+    // An empty name (--json "$UNSET") would mean no file at all, or standard output.
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_type_name() == "FILE" && option->count() &&
+            option->as<std::string>().empty())
+            throw FitUsageError(option->get_name() + ": the file name is empty");
+    }
+
     std::map<std::string, std::string> typed;  // option name -> its one text
     for (const auto& [name, texts] : given) {
         if (texts.size() > 1)

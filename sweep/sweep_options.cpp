@@ -170,11 +170,13 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     CLI::Option* casesOption =
         app.add_option("--cases", casesPath, "read the ships from a CSV file (- for stdin)")
             ->type_name("FILE");
-    app.add_option("-o,--output", request.outputPath, "write the CSV to FILE, not to stdout")
-        ->type_name("FILE");
-    app.add_option("--svg", request.chartPath,
-                   "also chart the damping against the varying particular")
-        ->type_name("FILE");
+    CLI::Option* outputOption =
+        app.add_option("-o,--output", request.outputPath, "write the CSV to FILE, not to stdout")
+            ->type_name("FILE");
+    CLI::Option* chartOption =
+        app.add_option("--svg", request.chartPath,
+                       "also chart the damping against the varying particular")
+            ->type_name("FILE");
     CLI::Option* rhoOption =
         app.add_option("--rho", rhoText, "water density [kg/m^3] for B44 (1025)")
             ->type_name("NUMBER");
@@ -195,6 +197,11 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         throw UsageError(oneLine(error.what()) + " (see --help)");
     }
 
+    // An empty name (--svg "$UNSET") would mean standard output, or no chart at all.
+    if (outputOption->count() && request.outputPath.empty())
+        throw UsageError("--output: the file name is empty (- is standard output)");
+    if (chartOption->count() && request.chartPath.empty())
+        throw UsageError("--svg: the file name is empty");
     if (rhoOption->count()) request.dimensional.waterDensity = readPositiveNumber("--rho", rhoText);
     if (gravityOption->count())
         throw UsageError(

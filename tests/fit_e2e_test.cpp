@@ -303,6 +303,8 @@ const ErrorCase kErrorCases[] = {
      "--gm is given more than once ('1.5', '2')"},
     {"two outputs to one file", shipWith({"--json", "out.txt", "--matrix", "out.txt"}),
      "--json and --matrix name the same file 'out.txt'"},
+    // An unset variable (--json "$OUT"): no file would be written, with status 0.
+    {"empty file name", shipWith({"--json", ""}), "--json: the file name is empty"},
     {"output without cases", shipWith({"--output", "fits.csv"}),
      "--output is the CSV of a batch (--cases); for one ship use --json, --hydrodyn or --matrix"},
     // The eddy component has no value for Cm above 1: B1 and B2 are NaN.

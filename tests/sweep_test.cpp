@@ -388,6 +388,8 @@ const ErrorCase kErrorCases[] = {
      "--output and --svg name the same file 'out.csv'"},
     {referenceWith({{"--roll", "5,10"}}, {"--svg", "./out.csv"}), "",
      "--output and --svg name the same file './out.csv'"},
+    // An unset variable (--svg "$CHART"): no chart would be written, with status 0.
+    {referenceWith({{"--roll", "5,10"}}, {"--svg", ""}), "", "--svg: the file name is empty"},
     {referenceWith({{"--roll", "5,10"}, {"--period", "8,10"}}, {"--svg", "chart.svg"}), "",
      "--svg: a chart needs exactly one particular with more than one value, here 2 (--roll, "
      "--period)"},
