@@ -775,4 +775,25 @@ TEST(SweepCommandLine, HelpAndVersionSucceed) {
     EXPECT_EQ(version.out.rfind("rolldamp-sweep 1.", 0), 0u) << version.out;
 }
 
+// Help and version text that cannot be written is a failure like any other output's
+// (the message is the C library's text for the error, as `cat --help > /dev/full` says).
+TEST(SweepCommandLine, HelpAndVersionThatCannotBeWrittenFail) {
+    struct Case {
+        ProgramOptions options;
+        const char* reason;
+    };
+    ProgramOptions full, closed;
+    full.stdoutPath = "/dev/full";
+    closed.closeStdout = true;
+    for (const Case& c :
+         {Case{full, "No space left on device"}, Case{closed, "Bad file descriptor"}})
+        for (const char* flag : {"--help", "--version"}) {
+            SCOPED_TRACE(std::string(flag) + ": " + c.reason);
+            const ProgramOutcome outcome = ChildProcess({kSweep, flag}, c.options).finish();
+            EXPECT_EQ(outcome.exitStatus, 1);
+            EXPECT_EQ(outcome.err, std::string("rolldamp-sweep: cannot write 'standard output': ") +
+                                       c.reason + "\n");
+        }
+}
+
 }  // namespace
