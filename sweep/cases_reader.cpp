@@ -63,10 +63,14 @@ void appendEscaped(std::string& out, unsigned char byte) {
 }  // namespace
 
 std::string quoteForMessage(std::string_view text) {
-    std::string quoted = "'";
+    return "'" + escapeForMessage(text, kMaxQuotedCharacters) + "'";
+}
+
+std::string escapeForMessage(std::string_view text, std::size_t maxCharacters) {
+    std::string quoted;
     std::size_t characters = 0;
     while (!text.empty()) {
-        if (characters == kMaxQuotedCharacters) {
+        if (characters == maxCharacters) {
             quoted += "...";
             break;
         }
@@ -81,7 +85,7 @@ std::string quoteForMessage(std::string_view text) {
         }
         ++characters;
     }
-    return quoted + "'";
+    return quoted;
 }
 
 CasesReader::CasesReader(int fd, std::string fileName, std::span<const CasesColumn> columns)
@@ -100,10 +104,10 @@ std::unique_ptr<CasesReader> CasesReader::open(const std::string& path, std::str
     if (path == "-") return std::make_unique<CasesReader>(STDIN_FILENO, "<stdin>", columns);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw InputError(std::string(option) + ": cannot read '" + path +
+        throw InputError(std::string(option) + ": cannot read '" + escapeForMessage(path) +
                          "': " + std::strerror(errno));
     try {
-        auto reader = std::make_unique<CasesReader>(fd, path, columns);
+        auto reader = std::make_unique<CasesReader>(fd, escapeForMessage(path), columns);
         reader->ownsDescriptor_ = true;
         return reader;
     } catch (...) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sweep/cases_reader.h"
+
 namespace {
 
 // The temporary files of this process, for the signal handler: fixed storage, because
@@ -157,7 +159,7 @@ OutputTarget resolveOutput(const std::string& path) {
         std::string link(kMaxPathBytes, '\0');
         const ssize_t length = readlink(current.c_str(), link.data(), link.size());
         if (length < 0 || static_cast<std::size_t>(length) >= link.size())
-            throw OutputError("cannot read the link '" + current + "'");
+            throw OutputError("cannot read the link '" + escapeForMessage(current) + "'");
         link.resize(static_cast<std::size_t>(length));
         if (link.starts_with("/proc/")) {
             // A descriptor of some process (as /dev/stdout is): only opening it reaches
@@ -169,7 +171,8 @@ OutputTarget resolveOutput(const std::string& path) {
         }
         current = link.starts_with('/') ? link : directoryOf(current) + link;
     }
-    throw OutputError("cannot write '" + path + "': too many levels of symbolic links");
+    throw OutputError("cannot write '" + escapeForMessage(path) +
+                      "': too many levels of symbolic links");
 }
 
 bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
@@ -199,7 +202,8 @@ bool overwritesInput(const std::string& path, int inputDescriptor) {
 OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
 
 OutputFile::OutputFile(const std::string& path)
-    : buffer_(new char[kBufferBytes]), name_(path == "-" ? "standard output" : path) {
+    : buffer_(new char[kBufferBytes]),
+      name_(path == "-" ? "standard output" : escapeForMessage(path)) {
     installCleanupOnSignals();
     const OutputTarget target = resolveOutput(path);
     if (target.kind == OutputTarget::Kind::Descriptor) {

@@ -118,13 +118,14 @@ void checkOutputs(const SweepRequest& request) {
     const OutputTarget csv = resolveOutput(csvPath);
     if (!request.chartPath.empty() && isSameFile(csv, resolveOutput(request.chartPath)))
         throw UsageError(request.outputPath.empty()
-                             ? "--svg '" + request.chartPath +
+                             ? "--svg '" + escapeForMessage(request.chartPath) +
                                    "' is standard output, where the CSV goes; give --output FILE"
-                             : "--output and --svg name the same file '" + request.chartPath + "'");
+                             : "--output and --svg name the same file '" +
+                                   escapeForMessage(request.chartPath) + "'");
     if (!request.cases) return;
     for (const std::string& path : {csvPath, request.chartPath})
         if (!path.empty() && overwritesInput(path, request.cases->descriptor()))
-            throw UsageError("'" + path +
+            throw UsageError("'" + escapeForMessage(path) +
                              "' is the cases file, which would be overwritten while it is read");
 }
 

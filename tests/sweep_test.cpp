@@ -336,6 +336,10 @@ const ErrorCase kErrorCases[] = {
     {{"--cases", "missing.csv"},
      "",
      "--cases: cannot read 'missing.csv': No such file or directory"},
+    // Control bytes of a file name are escaped, so that the message stays one line.
+    {{"--cases", "missing\n\x1b[2J.csv"},
+     "",
+     "--cases: cannot read 'missing\\n\\x1B[2J.csv': No such file or directory"},
     {{"--cases", "-"},
      "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,"
      "10,"
@@ -440,6 +444,14 @@ TEST(SweepOutput, UnwritableDirectoryIsAFailureNotAFile) {
     EXPECT_EQ(outcome.firstErrLine(),
               "rolldamp-sweep: cannot create a temporary file beside '/nonexistent-dir/out.csv': "
               "No such file or directory");
+    // A name with control bytes is escaped: the message stays one line and sends the
+    // terminal no escape sequence.
+    const ProgramOutcome escaped =
+        runSweep(referenceWith({}, {"-o", "/nonexistent-dir\n\x1b[2J/out.csv"}));
+    EXPECT_EQ(escaped.exitStatus, 1);
+    EXPECT_EQ(escaped.err,
+              "rolldamp-sweep: cannot create a temporary file beside "
+              "'/nonexistent-dir\\n\\x1B[2J/out.csv': No such file or directory\n");
 }
 
 // The CSV of the reference ship, as the sweep writes it to standard output.
