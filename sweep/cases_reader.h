@@ -12,7 +12,6 @@
 // non-UTF-8 bytes escaped.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "sweep/input_error.h"
+#include "sweep/message_text.h"
 
 // A column the reader knows.
 struct CasesColumn {
@@ -33,10 +33,6 @@ struct CasesColumn {
 // Text for a message: quoted, at most 60 characters, control bytes and bytes that are
 // not UTF-8 written as \xNN (\r, \n, \t as such).
 std::string quoteForMessage(std::string_view text);
-// The text with control and non-UTF-8 bytes escaped as quoteForMessage does, not quoted,
-// cut after maxCharacters: a file name in a message stays one line and cannot drive the
-// terminal.
-std::string escapeForMessage(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
 
 class CasesReader {
 public:

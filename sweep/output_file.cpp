@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sweep/cases_reader.h"
+#include "sweep/message_text.h"
 
 namespace {
 
