@@ -107,6 +107,15 @@ void checkOutputs(const FitRequest& request) {
                 throw FitUsageError(std::string(outputs[i].first) + " and " + outputs[j].first +
                                     " name the same file " + quoteForMessage(*outputs[j].second));
     }
+    // The report goes to standard output: a file that is standard output under another name
+    // (--json out.json > out.json) would replace it.
+    if (writesFileToStandardOutput(request)) return;
+    const OutputTarget report = resolveOutput("-");
+    for (const auto& [option, path] : outputs)
+        if (!path->empty() && isSameFile(report, resolveOutput(*path)))
+            throw FitUsageError(std::string(option) + " " + quoteForMessage(*path) +
+                                " is standard output, where the report goes; give " + option +
+                                " - to write it there instead of the report");
 }
 
 }  // namespace
@@ -180,6 +189,13 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             return std::nullopt;
         }
         throw FitUsageError(oneLine(error.what()) + " (see --help)");
+    }
+
+    // An empty name (--json "$UNSET") would mean no file at all, or standard output.
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_type_name() == "FILE" && option->count() &&
+            option->as<std::string>().empty())
+            throw FitUsageError(option->get_name() + ": the file name is empty");
     }
 
     std::map<std::string, std::string> typed;  // option name -> its one text

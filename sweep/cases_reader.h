@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sweep/input_error.h"
+#include "sweep/message_text.h"
 
 // A column the reader knows.
 struct CasesColumn {

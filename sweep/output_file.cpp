@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sweep/message_text.h"
+
 namespace {
 
 // The temporary files of this process, for the signal handler: fixed storage, because
@@ -95,6 +97,7 @@ void setIdentity(OutputTarget& target, const struct stat& status) {
     target.exists = true;
     target.device = status.st_dev;
     target.inode = status.st_ino;
+    target.characterDevice = S_ISCHR(status.st_mode);
 }
 
 // An absolute name for a file that may not exist yet: its directory resolved.
@@ -156,7 +159,7 @@ OutputTarget resolveOutput(const std::string& path) {
         std::string link(kMaxPathBytes, '\0');
         const ssize_t length = readlink(current.c_str(), link.data(), link.size());
         if (length < 0 || static_cast<std::size_t>(length) >= link.size())
-            throw OutputError("cannot read the link '" + current + "'");
+            throw OutputError("cannot read the link '" + escapeForMessage(current) + "'");
         link.resize(static_cast<std::size_t>(length));
         if (link.starts_with("/proc/")) {
             // A descriptor of some process (as /dev/stdout is): only opening it reaches
@@ -168,12 +171,18 @@ OutputTarget resolveOutput(const std::string& path) {
         }
         current = link.starts_with('/') ? link : directoryOf(current) + link;
     }
-    throw OutputError("cannot write '" + path + "': too many levels of symbolic links");
+    throw OutputError("cannot write '" + escapeForMessage(path) +
+                      "': too many levels of symbolic links");
 }
 
 bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
+    // One descriptor twice (- and /dev/stdout) is one stream, whatever it leads to.
+    if (a.kind == OutputTarget::Kind::Descriptor && b.kind == OutputTarget::Kind::Descriptor &&
+        a.descriptor == b.descriptor)
+        return true;
     if (a.exists || b.exists)
-        return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+        return a.exists && b.exists && a.device == b.device && a.inode == b.inode &&
+               !a.characterDevice;
     return absoluteName(a.path) == absoluteName(b.path);
 }
 
@@ -182,6 +191,7 @@ bool overwritesInput(const std::string& path, int inputDescriptor) {
     if (inputDescriptor < 0 || fstat(inputDescriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     OutputTarget input;
+    input.kind = OutputTarget::Kind::InPlace;
     input.exists = true;
     input.device = status.st_dev;
     input.inode = status.st_ino;
@@ -192,7 +202,8 @@ bool overwritesInput(const std::string& path, int inputDescriptor) {
 OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
 
 OutputFile::OutputFile(const std::string& path)
-    : buffer_(new char[kBufferBytes]), name_(path == "-" ? "standard output" : path) {
+    : buffer_(new char[kBufferBytes]),
+      name_(path == "-" ? "standard output" : escapeForMessage(path)) {
     installCleanupOnSignals();
     const OutputTarget target = resolveOutput(path);
     if (target.kind == OutputTarget::Kind::Descriptor) {

@@ -38,13 +38,16 @@ struct OutputTarget {
     bool exists = false;  // the path names an existing file (for Replace and InPlace)
     dev_t device = 0;     // with exists (and for Descriptor): the file's identity
     ino_t inode = 0;
+    bool characterDevice = false;  // with exists: /dev/null, a terminal
 };
 
 // Resolves the path as OutputFile will write it. Throws OutputError for a loop of
 // symbolic links.
 OutputTarget resolveOutput(const std::string& path);
 
-// True when the two targets are the same file: two outputs must not be.
+// True when the two targets are the same file, where one output would overwrite the
+// other: two outputs must not be. A character device (/dev/null, a terminal) takes both,
+// unless both are the same descriptor.
 bool isSameFile(const OutputTarget& a, const OutputTarget& b);
 
 // True when writing the output at path would overwrite the regular file open on

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -54,10 +55,13 @@ struct Axis {
 };
 
 // Widens [low, high] to whole ticks; a span of zero gets a width of its own so that the
-// scale stays finite.
+// scale stays finite. So does a span too narrow for ticks of its own (100 and the next
+// double up): its ticks would round to one value and the scale would divide by zero.
 Axis makeAxis(double low, double high) {
-    if (!(high > low)) {
-        const double pad = low == 0.0 ? 1.0 : std::fabs(low) * 0.1;
+    if (!(high - low > std::max(std::fabs(low), std::fabs(high)) * 1e-12)) {
+        // At least the smallest normal double: a tenth of 5e-324 is zero.
+        const double pad =
+            low == 0.0 ? 1.0 : std::max(std::fabs(low) * 0.1, std::numeric_limits<double>::min());
         low -= pad;
         high += pad;
     }

@@ -118,13 +118,14 @@ void checkOutputs(const SweepRequest& request) {
     const OutputTarget csv = resolveOutput(csvPath);
     if (!request.chartPath.empty() && isSameFile(csv, resolveOutput(request.chartPath)))
         throw UsageError(request.outputPath.empty()
-                             ? "--svg '" + request.chartPath +
+                             ? "--svg '" + escapeForMessage(request.chartPath) +
                                    "' is standard output, where the CSV goes; give --output FILE"
-                             : "--output and --svg name the same file '" + request.chartPath + "'");
+                             : "--output and --svg name the same file '" +
+                                   escapeForMessage(request.chartPath) + "'");
     if (!request.cases) return;
     for (const std::string& path : {csvPath, request.chartPath})
         if (!path.empty() && overwritesInput(path, request.cases->descriptor()))
-            throw UsageError("'" + path +
+            throw UsageError("'" + escapeForMessage(path) +
                              "' is the cases file, which would be overwritten while it is read");
 }
 
@@ -170,11 +171,13 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     CLI::Option* casesOption =
         app.add_option("--cases", casesPath, "read the ships from a CSV file (- for stdin)")
             ->type_name("FILE");
-    app.add_option("-o,--output", request.outputPath, "write the CSV to FILE, not to stdout")
-        ->type_name("FILE");
-    app.add_option("--svg", request.chartPath,
-                   "also chart the damping against the varying particular")
-        ->type_name("FILE");
+    CLI::Option* outputOption =
+        app.add_option("-o,--output", request.outputPath, "write the CSV to FILE, not to stdout")
+            ->type_name("FILE");
+    CLI::Option* chartOption =
+        app.add_option("--svg", request.chartPath,
+                       "also chart the damping against the varying particular")
+            ->type_name("FILE");
     CLI::Option* rhoOption =
         app.add_option("--rho", rhoText, "water density [kg/m^3] for B44 (1025)")
             ->type_name("NUMBER");
@@ -195,6 +198,11 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         throw UsageError(oneLine(error.what()) + " (see --help)");
     }
 
+    // An empty name (--svg "$UNSET") would mean standard output, or no chart at all.
+    if (outputOption->count() && request.outputPath.empty())
+        throw UsageError("--output: the file name is empty (- is standard output)");
+    if (chartOption->count() && request.chartPath.empty())
+        throw UsageError("--svg: the file name is empty");
     if (rhoOption->count()) request.dimensional.waterDensity = readPositiveNumber("--rho", rhoText);
     if (gravityOption->count())
         throw UsageError(

@@ -4,9 +4,13 @@
 // each failure ends with: 0 done, 1 an output could not be written, 2 bad input (command
 // line, value or cases file), 3 an internal failure such as running out of memory.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <new>
+#include <string>
 
 #include "sweep/input_error.h"
 #include "sweep/output_file.h"
@@ -19,6 +23,11 @@ int runTool(const char* program, Work&& work) {
     };
     try {
         work();
+        // --help and --version print through std::cout; the tools' own text goes through
+        // OutputFile, which reports its failures itself.
+        if (!std::cout.flush())
+            throw OutputError(std::string("cannot write 'standard output': ") +
+                              std::strerror(errno));
         return 0;
     } catch (const InputError& error) {
         report("", error.what());

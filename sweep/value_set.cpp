@@ -57,11 +57,13 @@ ValueSetError parseRange(std::string_view item, ValueRange& range) {
             return ValueSetError::MalformedNumber;
     if (approximate[2] == 0.0) return ValueSetError::ZeroStep;
     // Too many values is the more useful message for a range that also needs too many
-    // digits (-1e308:1e308:1); the exact count below decides the others.
-    if (!((approximate[1] - approximate[0]) / approximate[2] < 2.0 * kMaxCombinations))
-        return (approximate[1] - approximate[0]) / approximate[2] < 0.0
-                   ? ValueSetError::WrongSignStep
-                   : ValueSetError::TooManyValues;
+    // digits (-1e308:1e308:1); the exact count below decides the others. Each bound is
+    // divided by the step first, so that a span beyond the largest double with few values
+    // (-1e308:1e308:1e308) is not taken for a long one.
+    const double approximateCount =
+        approximate[1] / approximate[2] - approximate[0] / approximate[2];
+    if (!(approximateCount < 2.0 * kMaxCombinations))
+        return approximateCount < 0.0 ? ValueSetError::WrongSignStep : ValueSetError::TooManyValues;
     Decimal bounds[3];
     for (int i = 0; i < 3; ++i)
         if (!parseDecimal(texts[i], bounds[i])) return ValueSetError::TooManyDigits;

@@ -303,6 +303,8 @@ const ErrorCase kErrorCases[] = {
      "--gm is given more than once ('1.5', '2')"},
     {"two outputs to one file", shipWith({"--json", "out.txt", "--matrix", "out.txt"}),
      "--json and --matrix name the same file 'out.txt'"},
+    // An unset variable (--json "$OUT"): no file would be written, with status 0.
+    {"empty file name", shipWith({"--json", ""}), "--json: the file name is empty"},
     {"output without cases", shipWith({"--output", "fits.csv"}),
      "--output is the CSV of a batch (--cases); for one ship use --json, --hydrodyn or --matrix"},
     // The eddy component has no value for Cm above 1: B1 and B2 are NaN.
@@ -340,6 +342,34 @@ TEST(FitOutputs, AFailedOutputLeavesTheOthersUnwritten) {
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("missing/result.json"), std::string::npos) << outcome.err;
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
+}
+
+TEST(FitOutputs, FileThatIsStandardOutputWouldReplaceTheReport) {
+    TempDir dir;
+    std::vector<std::string> argv{kFit};
+    const Arguments arguments = shipWith({"--json", "out.json"});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.workDir = dir.path();
+    options.stdoutPath = dir.file("out.json");
+    const ProgramOutcome outcome = ChildProcess(argv, options).finish();
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_EQ(outcome.err,
+              "rolldamp-fit: --json 'out.json' is standard output, where the report goes; give "
+              "--json - to write it there instead of the report\n");
+    EXPECT_EQ(readFileBytes(dir.file("out.json")), "");
+}
+
+// Outputs to one character device do not overwrite each other: discarding them is fine.
+TEST(FitOutputs, DevNullTakesEveryOutput) {
+    std::vector<std::string> argv{kFit};
+    const Arguments arguments = shipWith({"--json", "/dev/null", "--matrix", "/dev/null"});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.stdoutPath = "/dev/null";
+    const ProgramOutcome outcome = ChildProcess(argv, options).finish();
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
 }
 
 TEST(FitOutputs, NamedFileIsReplacedWhole) {

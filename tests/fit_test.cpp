@@ -320,6 +320,14 @@ TEST(FitWarnings, NameWhatIsOutsideOrUnreliable) {
          {"non-finite"},
          "the fitted B1 and B2 are not finite: a natural period of 1e+300 s and a fit over 5 "
          "to 20 deg are beyond what the fit can sum"},
+        // Without bilge keels the damping is finite at every amplitude, but the squares of
+        // amplitudes and dampings near 1e160 exceed the largest double (1.8e308).
+        {"fit over amplitudes beyond any roll",
+         withPeriod(withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 0.98, -0.2), 1.5), 1, 1e160),
+                    12),
+         {"non-finite"},
+         "the fitted B1 and B2 are not finite: a natural period of 12 s and a fit over 1 to "
+         "1e+160 deg are beyond what the fit can sum"},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);

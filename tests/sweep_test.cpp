@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,10 @@ const ErrorCase kErrorCases[] = {
     {{"--cases", "missing.csv"},
      "",
      "--cases: cannot read 'missing.csv': No such file or directory"},
+    // Control bytes of a file name are escaped, so that the message stays one line.
+    {{"--cases", "missing\n\x1b[2J.csv"},
+     "",
+     "--cases: cannot read 'missing\\n\\x1B[2J.csv': No such file or directory"},
     {{"--cases", "-"},
      "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,x,0.95,-0.3,"
      "10,"
@@ -387,6 +392,8 @@ const ErrorCase kErrorCases[] = {
      "--output and --svg name the same file 'out.csv'"},
     {referenceWith({{"--roll", "5,10"}}, {"--svg", "./out.csv"}), "",
      "--output and --svg name the same file './out.csv'"},
+    // An unset variable (--svg "$CHART"): no chart would be written, with status 0.
+    {referenceWith({{"--roll", "5,10"}}, {"--svg", ""}), "", "--svg: the file name is empty"},
     {referenceWith({{"--roll", "5,10"}, {"--period", "8,10"}}, {"--svg", "chart.svg"}), "",
      "--svg: a chart needs exactly one particular with more than one value, here 2 (--roll, "
      "--period)"},
@@ -437,6 +444,14 @@ TEST(SweepOutput, UnwritableDirectoryIsAFailureNotAFile) {
     EXPECT_EQ(outcome.firstErrLine(),
               "rolldamp-sweep: cannot create a temporary file beside '/nonexistent-dir/out.csv': "
               "No such file or directory");
+    // A name with control bytes is escaped: the message stays one line and sends the
+    // terminal no escape sequence.
+    const ProgramOutcome escaped =
+        runSweep(referenceWith({}, {"-o", "/nonexistent-dir\n\x1b[2J/out.csv"}));
+    EXPECT_EQ(escaped.exitStatus, 1);
+    EXPECT_EQ(escaped.err,
+              "rolldamp-sweep: cannot create a temporary file beside "
+              "'/nonexistent-dir\\n\\x1B[2J/out.csv': No such file or directory\n");
 }
 
 // The CSV of the reference ship, as the sweep writes it to standard output.
@@ -514,6 +529,23 @@ TEST(SweepOutput, ChartAndCsvCannotBothGoToStandardOutput) {
               "rolldamp-sweep: --svg '/dev/stdout' is standard output, where the CSV goes; give "
               "--output FILE\n");
     EXPECT_EQ(outcome.out, "");
+}
+
+// Outputs to one character device do not overwrite each other: discarding both is fine.
+TEST(SweepOutput, DevNullTakesBothOutputs) {
+    const Arguments cases[] = {
+        referenceWith({{"--roll", "5,10"}}, {"--svg", "/dev/null"}),
+        referenceWith({{"--roll", "5,10"}}, {"--svg", "/dev/null", "--output", "/dev/null"}),
+    };
+    for (const Arguments& arguments : cases) {
+        std::vector<std::string> argv{kSweep};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ProgramOptions options;
+        options.stdoutPath = "/dev/null";
+        const ProgramOutcome outcome = ChildProcess(argv, options).finish();
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+    }
 }
 
 TEST(SweepOutput, LongestFileNameFits) {
@@ -709,6 +741,9 @@ const ChartCase kChartCases[] = {
     {"lpp", referenceWith({{"--lpp", "100,1e300,150"}}), "not drawn"},
     {"cb", referenceWith({{"--cb", "0.5,0.85,0.6"}}, kBilgeKeels), "block coefficient"},
     {"equal values", referenceWith({{"--og-d", "-0.3,-0.3"}}), "Roll damping against"},
+    // Two values a double apart: too close for ticks of their own, drawn as one value.
+    {"adjacent doubles", referenceWith({{"--lpp", "100,100.00000000000001"}}), "Roll damping"},
+    {"smallest double", referenceWith({{"--og-d", "5e-324,5e-324"}}), "Roll damping against"},
 };
 
 void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }
@@ -724,6 +759,9 @@ TEST_P(SweepChartTest, IsWellFormedAndRenders) {
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     const std::string svg = readFileBytes(dir.file("chart.svg"));
     EXPECT_NE(svg.find(c.expectedText), std::string::npos) << svg.substr(0, 2000);
+    // A coordinate that is not a number draws nothing, though the file stays well formed.
+    EXPECT_FALSE(std::regex_search(svg, std::regex(R"([", ]-?(nan|inf)[ ,"])")))
+        << svg.substr(0, 2000);
     EXPECT_EQ(runTool({XMLLINT_EXE, "--noout", dir.file("chart.svg")}), 0);
     ASSERT_EQ(runTool({RSVG_CONVERT_EXE, "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
     EXPECT_EQ(readFileBytes(dir.file("chart.png")).substr(0, 4), "\x89PNG");
@@ -747,6 +785,27 @@ TEST(SweepCommandLine, HelpAndVersionSucceed) {
     const ProgramOutcome version = runSweep({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out.rfind("rolldamp-sweep 1.", 0), 0u) << version.out;
+}
+
+// Help and version text that cannot be written is a failure like any other output's
+// (the message is the C library's text for the error, as `cat --help > /dev/full` says).
+TEST(SweepCommandLine, HelpAndVersionThatCannotBeWrittenFail) {
+    struct Case {
+        ProgramOptions options;
+        const char* reason;
+    };
+    ProgramOptions full, closed;
+    full.stdoutPath = "/dev/full";
+    closed.closeStdout = true;
+    for (const Case& c :
+         {Case{full, "No space left on device"}, Case{closed, "Bad file descriptor"}})
+        for (const char* flag : {"--help", "--version"}) {
+            SCOPED_TRACE(std::string(flag) + ": " + c.reason);
+            const ProgramOutcome outcome = ChildProcess({kSweep, flag}, c.options).finish();
+            EXPECT_EQ(outcome.exitStatus, 1);
+            EXPECT_EQ(outcome.err, std::string("rolldamp-sweep: cannot write 'standard output': ") +
+                                       c.reason + "\n");
+        }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ const ValueSetCase kValueSetCases[] = {
      {9007199254740992.0, 9007199254740994.0, 9007199254740996.0},
      ValueSetError::None},
     {"1e-30:3e-30:1e-30", {1e-30, 2e-30, 3e-30}, ValueSetError::None},
+    // A span beyond the largest double, in three values.
+    {"-1e308:1e308:1e308", {-1e308, 0.0, 1e308}, ValueSetError::None},
     {"", {}, ValueSetError::EmptyList},
     {"  ", {}, ValueSetError::EmptyList},
     {",", {}, ValueSetError::EmptyItem},

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The text with control bytes and bytes that are not UTF-8 written as \xNN (\r, \n, \t as
+// such), cut after maxCharacters with "...": a name in a message stays one line and
+// cannot drive the terminal.
+std::string escapeForMessage(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
