@@ -8,6 +8,7 @@
 
 #include "fit/fit_batch.h"
 #include "sweep/input_columns.h"
+#include "sweep/message_text.h"
 #include "sweep/output_file.h"
 #include "sweep/value_set.h"
 
@@ -52,13 +53,6 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 done, 1 an output could not be written, 2 bad command line, value or\n"
     "cases file (nothing named is written), 3 internal failure.";
-
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
 
 void readFitRange(const std::string& text, rolldamp::FitInput& input) {
     const std::string_view view = text;

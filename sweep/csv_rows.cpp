@@ -62,10 +62,9 @@ char* CsvRowWriter::number(char* at, std::size_t column, double value) {
 void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
                             const rolldamp::DampingComponents& damping) {
     char* at = out_.cursor();
-    const bool withBilgeKeel = p.hasBilgeKeels;
     std::size_t column = 0;
     for (const InputColumn& input : kInputColumns) {
-        if (column >= kFirstBilgeKeelColumn && !withBilgeKeel)
+        if (column >= kFirstBilgeKeelColumn && !p.hasBilgeKeels)
             *at++ = ',';
         else
             at = number(at, column, p.*input.field);

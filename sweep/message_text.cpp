@@ -70,3 +70,10 @@ std::string escapeForMessage(std::string_view text, std::size_t maxCharacters) {
     }
     return quoted;
 }
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}

@@ -9,3 +9,7 @@
 // such), cut after maxCharacters with "...": a name in a message stays one line and
 // cannot drive the terminal.
 std::string escapeForMessage(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
+
+// A message of the option parser on one line: its line ends become blanks, trailing
+// blanks go.
+std::string oneLine(std::string text);

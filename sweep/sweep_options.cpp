@@ -7,6 +7,7 @@
 #include "sweep/cases_file.h"
 #include "sweep/cases_reader.h"
 #include "sweep/input_columns.h"
+#include "sweep/message_text.h"
 #include "sweep/output_file.h"
 #include "sweep/value_set.h"
 
@@ -63,13 +64,6 @@ std::string joinedList(const std::vector<std::string>& texts) {
     std::string list;
     for (const std::string& text : texts) list += (list.empty() ? "" : ",") + text;
     return list;
-}
-
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 double readPositiveNumber(const std::string& option, const std::string& text) {
