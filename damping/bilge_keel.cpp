@@ -15,7 +15,7 @@ double bilgeKeelComponent(const Particulars& p, const Derived& derived) {
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
     const double OGd = p.OGOverD;
-    const double phiDeg = p.phiDeg;
+    const double phiDeg = rollAmplitudeDeg(p);
     const double lBK = p.lBKOverLpp;
     const double bBK = p.bBKOverB;
 

@@ -47,7 +47,7 @@ double eddyComponent(const Particulars& p, const Derived& derived) {
     const double eddyExponent = CmPower * eddyPowerWeight + eddyOffset;
     // pi(s) and 3 pi(s) are applied one after the other as the method does; folding them
     // into one constant would change the last bits.
-    const double eddyScale = ((((4.0 * derived.omegaHat) * p.phiDeg) * kPiSingle) / 180.0) /
+    const double eddyScale = ((((4.0 * derived.omegaHat) * rollAmplitudeDeg(p)) * kPiSingle) / 180.0) /
                              ((kThreePiSingle * Cb) * Bd3);
 
     return (std::exp(eddyExponent) * eddyCoefficient) * eddyScale;

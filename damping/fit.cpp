@@ -2,6 +2,7 @@
 // the decay coefficients that follow from it, and the solver files.
 
 #include "rolldamp/fit.h"
+#include "rolldamp/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,12 +18,6 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 // A moment B2 p |p| does the work over one cycle of roll at amplitude phi_a and frequency
 // omega that a linear moment (8 / (3 pi)) omega phi_a B2 p does.
 constexpr double kQuadraticToLinear = 8.0 / (3.0 * kPi);
-
-std::string shortest(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
 
 std::string percent(double fraction) {
     char buffer[32];
@@ -48,12 +43,12 @@ double fitSampleDeg(const FitInput& input, int index) {
 }
 
 FitWarning rangeWarning(const ValidityRange& range, double value) {
-    std::string message = std::string(range.name) + " = " + shortest(value);
+    std::string message = std::string(range.name) + " = " + shortestText(value);
     if (range.quantity == RangedQuantity::OmegaHat)
-        message += " at the natural period lies above the method's limit " + shortest(range.upper);
+        message += " at the natural period lies above the method's limit " + shortestText(range.upper);
     else
-        message += " lies outside the method's range of validity " + shortest(range.lower) +
-                   " to " + shortest(range.upper);
+        message += " lies outside the method's range of validity " + shortestText(range.lower) +
+                   " to " + shortestText(range.upper);
     return {std::string(range.name), message};
 }
 
@@ -61,7 +56,7 @@ FitWarning rangeWarning(const ValidityRange& range, double value) {
 // their matrices; a wider number still gets a blank before it, since HydroDyn splits on
 // blanks.
 void appendField(std::string& text, double value) {
-    const std::string number = shortest(value);
+    const std::string number = shortestText(value);
     text.append(number.size() < 14 ? 14 - number.size() : 1, ' ');
     text += number;
 }
@@ -90,29 +85,48 @@ double imoNaturalRollPeriod(double Lpp, double breadth, double BOverD, double me
     return ((2.0 * imoRollPeriodCoefficient(Lpp, BOverD)) * breadth) / std::sqrt(metacentricHeight);
 }
 
+std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg) {
+    if (isPositive(fromDeg) && std::isfinite(toDeg) && toDeg > fromDeg) return std::nullopt;
+    return NonPhysicalValue{Input::FitRange, nameOf(Input::FitRange),
+                            "must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg]"};
+}
+
+std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>& amplitudesDeg) {
+    const auto invalid = [](std::string_view reason) {
+        return NonPhysicalValue{Input::Amplitudes, nameOf(Input::Amplitudes), reason};
+    };
+    if (amplitudesDeg.empty()) return invalid("must hold at least one amplitude");
+    if (amplitudesDeg.size() > kMaxTableAmplitudes)
+        return invalid("must hold at most 1000 amplitudes");
+    static_assert(kMaxTableAmplitudes == 1000, "the reason above names the limit");
+    for (const double amplitude : amplitudesDeg)
+        if (auto refused = findInvalidValue(Input::Amplitudes, amplitude)) return refused;
+    return std::nullopt;
+}
+
 std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
-    constexpr std::string_view kPositive = "must be a finite number greater than 0";
-    Particulars particulars = input.particulars;
-    particulars.phiDeg = 1.0;  // set by the fit, checked below as the fit range
-    particulars.Tw = 1.0;      // set by the fit to the natural period, checked below
-    if (auto nonPhysical = findNonPhysical(particulars)) return nonPhysical;
-    if (!isPositive(input.metacentricHeight)) return NonPhysicalValue{"gm", kPositive};
+    const Particulars& p = input.particulars;
+    const std::size_t count = p.hasBilgeKeels ? kParticularCount : kFirstBilgeKeelInput;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Input particular = kInputs[i].input;
+        if (particular == Input::Roll || particular == Input::Period) continue;
+        if (auto invalid = findInvalidValue(particular, p.*kParticularFields[i])) return invalid;
+    }
+    if (auto invalid = findInvalidValue(Input::MetacentricHeight, input.metacentricHeight))
+        return invalid;
     if (input.hasNaturalPeriod) {
-        if (!isPositive(input.naturalPeriod)) return NonPhysicalValue{"natural-period", kPositive};
+        if (auto invalid = findInvalidValue(Input::NaturalPeriod, input.naturalPeriod))
+            return invalid;
     } else if (!isPositive(naturalPeriodOf(input))) {
-        return NonPhysicalValue{"natural-period",
+        return NonPhysicalValue{Input::NaturalPeriod, nameOf(Input::NaturalPeriod),
                                 "must be given: its IMO estimate 2 C B / sqrt(GM) is not greater "
                                 "than 0 for so long a ship"};
     }
-    if (!isPositive(input.waterDensity)) return NonPhysicalValue{"rho", kPositive};
-    if (!(isPositive(input.fitFromDeg) && std::isfinite(input.fitToDeg) &&
-          input.fitToDeg > input.fitFromDeg))
-        return NonPhysicalValue{"fit-range",
-                                "must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg]"};
-    for (const double amplitude : input.tableAmplitudesDeg)
-        if (!isPositive(amplitude))
-            return NonPhysicalValue{"amplitudes", "must each be a finite number greater than 0"};
-    return std::nullopt;
+    if (auto invalid = findInvalidValue(Input::WaterDensity, input.waterDensity)) return invalid;
+    if (auto invalid = findInvalidFitRange(input.fitFromDeg, input.fitToDeg)) return invalid;
+    // No table is a fit alone, as a batch row has it; a list the user gave is checked whole.
+    if (input.tableAmplitudesDeg.empty()) return std::nullopt;
+    return findInvalidAmplitudes(input.tableAmplitudesDeg);
 }
 
 FitResult fitRollDamping(const FitInput& input) {
@@ -223,14 +237,14 @@ FitResult fitRollDamping(const FitInput& input) {
         // or vanish for so extreme a natural period or fit range.
         result.warnings.push_back(
             {"non-finite", "the fitted B1 and B2 are not finite: a natural period of " +
-                               shortest(result.naturalPeriod) + " s and a fit over " +
-                               shortest(input.fitFromDeg) + " to " + shortest(input.fitToDeg) +
+                               shortestText(result.naturalPeriod) + " s and a fit over " +
+                               shortestText(input.fitFromDeg) + " to " + shortestText(input.fitToDeg) +
                                " deg are beyond what the fit can sum"});
     if (residual > kFitResidualWarningLimit)
         result.warnings.push_back(
             {"fit-residual", "the fit differs from the method by up to " + percent(residual) +
-                                 " over " + shortest(input.fitFromDeg) + " to " +
-                                 shortest(input.fitToDeg) + " deg (more than " +
+                                 " over " + shortestText(input.fitFromDeg) + " to " +
+                                 shortestText(input.fitToDeg) + " deg (more than " +
                                  percent(kFitResidualWarningLimit) + ")"});
     if (B1 < 0.0 || B2 < 0.0) {
         const char* which = B1 < 0.0 && B2 < 0.0 ? "B1 and B2 are"

@@ -27,7 +27,7 @@ double frictionComponent(const Particulars& p, const Derived& derived) {
     const double B = derived.breadth;
     const double d = derived.draft;
 
-    const double phiRad = kPiSingle * p.phiDeg / 180.0;
+    const double phiRad = kPiSingle * rollAmplitudeDeg(p) / 180.0;
     // Mean radius of the wetted girth about the roll axis; the bracket is in units of d.
     const double frictionRadius =
         ((Cb * Bd + 1.7) * (0.145 * Cb + 0.887) - 2.0 * OGd) * d / kPiSingle;

@@ -73,34 +73,39 @@ unsigned outOfRangeMask(const Particulars& p, const Derived& derived) {
     return mask;
 }
 
-std::optional<NonPhysicalValue> findNonPhysical(const Particulars& p) {
+std::optional<NonPhysicalValue> findInvalidValue(Input input, double value) {
     constexpr std::string_view kPositive = "must be a finite number greater than 0";
-    struct Check {
-        std::string_view name;
-        double value;
-        bool mustBePositive;
-        bool isBilgeKeelRatio;
-        std::string_view reason;
+    const auto invalid = [input](std::string_view reason) {
+        return NonPhysicalValue{input, nameOf(input), reason};
     };
-    const Check checks[] = {
-        {"lpp", p.Lpp, true, false, kPositive},
-        {"lpp-b", p.LppOverB, true, false, kPositive},
-        {"b-d", p.BOverD, true, false, kPositive},
-        {"cb", p.Cb, true, false, kPositive},
-        {"cm", p.Cm, true, false, kPositive},
-        {"og-d", p.OGOverD, false, false, "must be a finite number"},
-        {"roll", p.phiDeg, true, false,
-         "must be a finite number greater than 0: the friction term is undefined at zero "
-         "amplitude"},
-        {"period", p.Tw, true, false, kPositive},
-        {"bk-length", p.lBKOverLpp, true, true, kPositive},
-        {"bk-breadth", p.bBKOverB, true, true, kPositive},
-    };
-    for (const Check& check : checks) {
-        if (check.isBilgeKeelRatio && !p.hasBilgeKeels) continue;
-        if (!std::isfinite(check.value) || (check.mustBePositive && !(check.value > 0.0)))
-            return NonPhysicalValue{check.name, check.reason};
+    switch (input) {
+        case Input::OGOverD:
+            if (!std::isfinite(value)) return invalid("must be a finite number");
+            return std::nullopt;
+        case Input::Roll:
+            if (!std::isfinite(value) || value == 0.0)
+                return invalid(
+                    "must be a finite number other than 0: the friction term is undefined at "
+                    "zero amplitude");
+            return std::nullopt;
+        case Input::Amplitudes:
+            if (!(std::isfinite(value) && value > 0.0))
+                return invalid("must each be a finite number greater than 0");
+            return std::nullopt;
+        case Input::FitRange:
+            // A pair, checked as one by findInvalidFitRange.
+            return std::nullopt;
+        default:
+            if (!(std::isfinite(value) && value > 0.0)) return invalid(kPositive);
+            return std::nullopt;
     }
+}
+
+std::optional<NonPhysicalValue> findNonPhysical(const Particulars& p) {
+    const std::size_t count = p.hasBilgeKeels ? kParticularCount : kFirstBilgeKeelInput;
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto invalid = findInvalidValue(kInputs[i].input, p.*kParticularFields[i]))
+            return invalid;
     return std::nullopt;
 }
 

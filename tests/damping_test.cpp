@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -418,6 +419,9 @@ const NonPhysicalCase kNonPhysicalCases[] = {
     {"infinite Cm", {.Cm = kInf}, "cm"},
     {"infinite OG/d", {.OGOverD = -kInf}, "og-d"},
     {"zero roll amplitude", {.phiDeg = 0.0}, "roll"},
+    {"negative zero roll amplitude", {.phiDeg = -0.0}, "roll"},
+    {"NaN roll amplitude", {.phiDeg = kNaN}, "roll"},
+    {"a roll to the other side", {.phiDeg = -10.0}, nullptr},
     {"negative wave period", {.Tw = -10.0}, "period"},
     {"zero bilge keel length", {.lBKOverLpp = 0.0}, "bk-length"},
     {"negative bilge keel breadth", {.bBKOverB = -0.02}, "bk-breadth"},
@@ -425,6 +429,45 @@ const NonPhysicalCase kNonPhysicalCases[] = {
     {"the first one is named", {.Lpp = 0.0, .Tw = 0.0}, "lpp"},
 };
 INSTANTIATE_TEST_SUITE_P(Particulars, NonPhysical, testing::ValuesIn(kNonPhysicalCases));
+
+// A roll to port damps as one to starboard: the model takes the amplitude's size, as the
+// console dialogue stores it, so that no front end needs a rule of its own.
+TEST(NegativeRollAmplitude, DampsAsItsSizeToTheBit) {
+    for (const double phiDeg : {0.5, 10.0, 37.5}) {
+        const DampingComponents toStarboard = dampingOf({.phiDeg = phiDeg});
+        const DampingComponents toPort = dampingOf({.phiDeg = -phiDeg});
+        EXPECT_EQ(toPort.BFHAT, toStarboard.BFHAT);
+        EXPECT_EQ(toPort.BEHAT, toStarboard.BEHAT);
+        EXPECT_EQ(toPort.BBKHAT, toStarboard.BBKHAT);
+        EXPECT_EQ(toPort.B44HAT, toStarboard.B44HAT);
+    }
+}
+
+// The names the tools, the cases files and the Python package use, as their documentation
+// gives them; each input is found by its own name and the particulars come in the order of
+// the struct.
+TEST(InputNames, AreTheDocumentedOnesAndFindTheirInput) {
+    const std::pair<Input, const char*> documented[] = {
+        {Input::Lpp, "lpp"},           {Input::LppOverB, "lpp-b"},
+        {Input::BOverD, "b-d"},        {Input::Cb, "cb"},
+        {Input::Cm, "cm"},             {Input::OGOverD, "og-d"},
+        {Input::Roll, "roll"},         {Input::Period, "period"},
+        {Input::BilgeKeelLength, "bk-length"}, {Input::BilgeKeelBreadth, "bk-breadth"},
+        {Input::MetacentricHeight, "gm"},      {Input::NaturalPeriod, "natural-period"},
+        {Input::WaterDensity, "rho"},  {Input::FitRange, "fit-range"},
+        {Input::Amplitudes, "amplitudes"}};
+    for (const auto& [input, name] : documented) {
+        EXPECT_EQ(nameOf(input), name);
+        EXPECT_EQ(inputNamed(name), input) << name;
+        std::string keyword(name);
+        std::replace(keyword.begin(), keyword.end(), '-', '_');
+        EXPECT_EQ(inputName(input).keyword, keyword);
+    }
+    EXPECT_FALSE(inputNamed("gravity"));
+    Particulars p;
+    p.Tw = 12.0;
+    EXPECT_EQ(p.*kParticularFields[indexOf(Input::Period)], 12.0);
+}
 
 // B44 for the reference hull by hand from its published total B44HAT = 0.00620857: B = 100/6 m,
 // d = B/3, volume = 0.7 * 100 * B * d = 6481.48 m^3, B44 = B44HAT * 1025 * volume * B^2 *

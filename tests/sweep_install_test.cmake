@@ -23,7 +23,8 @@ endfunction()
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
     bin/rolldamp bin/rolldamp-sweep bin/rolldamp-fit
-    include/rolldamp/damping.h include/rolldamp/fit.h
+    include/rolldamp/damping.h include/rolldamp/fit.h include/rolldamp/inputs.h
+    include/rolldamp/number_text.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
   if(NOT found)
@@ -33,7 +34,7 @@ endforeach()
 # Library users get the model's headers and nothing of the console programs.
 file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
 list(SORT headers)
-if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h")
+if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h;rolldamp/inputs.h;rolldamp/number_text.h")
   message(FATAL_ERROR "installed headers: ${headers}")
 endif()
 

@@ -359,15 +359,15 @@ const ErrorCase kErrorCases[] = {
      "lpp,lpp-b,b-d,cb,cm,og-d,roll,period\n100,6,3,0.7,0.95,-0.3,10,10\n100,6,3,0.7,0.95,-0.3,"
      "0,"
      "10\n",
-     "<stdin>:3: column roll: 0 refused: roll must be a finite number greater than 0: the "
+     "<stdin>:3: column roll: 0 refused: roll must be a finite number other than 0: the "
      "friction "
      "term is undefined at zero amplitude"},
     // Particulars without physical meaning, refused before anything is computed.
     {referenceWith({{"--roll", "0:30:5"}}), "",
-     "--roll: 0 refused: roll must be a finite number greater than 0: the friction term is "
+     "--roll: 0 refused: roll must be a finite number other than 0: the friction term is "
      "undefined at zero amplitude"},
     {referenceWith({{"--roll", "-10:10:5"}}), "",
-     "--roll: 0 refused: roll must be a finite number greater than 0: the friction term is "
+     "--roll: 0 refused: roll must be a finite number other than 0: the friction term is "
      "undefined at zero amplitude"},
     {referenceWith({{"--lpp", "0"}}), "",
      "--lpp: 0 refused: lpp must be a finite number greater than 0"},

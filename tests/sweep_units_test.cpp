@@ -303,7 +303,7 @@ const CasesErrorCase kCasesErrorCases[] = {
     {kHeader + "\n0,6,3,0.7,0.95,-0.3,10,10\n",
      "ships.csv:2: column lpp: 0 refused: lpp must be a finite number greater than 0"},
     {kHeader + "\n100,6,3,0.7,0.95,-0.3,0,10\n",
-     "ships.csv:2: column roll: 0 refused: roll must be a finite number greater than 0: the "
+     "ships.csv:2: column roll: 0 refused: roll must be a finite number other than 0: the "
      "friction term is undefined at zero amplitude"},
     {kHeader + "\n" + kFields + "\n100,6,3,0.7,0.95,-0.3,10,-10\n",
      "ships.csv:3: column period: -10 refused: period must be a finite number greater than 0"},

@@ -119,6 +119,15 @@ def test_arguments_that_cannot_be_broadcast_are_named_with_their_shapes():
         "cm (), og_d (), roll (2,), period (3,), bk_length (), bk_breadth (), rho ()")
 
 
+def test_a_negative_roll_amplitude_damps_as_its_size():
+    # A roll to port damps as one to starboard: the console program stores the size of the
+    # answer, and every other front end takes the same rule.
+    to_port = rolldamp.damping(**dict(REFERENCE, roll=[-10.0, -0.5]))
+    to_starboard = rolldamp.damping(**dict(REFERENCE, roll=[10.0, 0.5]))
+    for name in ("BFHAT", "BWHAT", "BEHAT", "BBKHAT", "B44HAT", "B44"):
+        assert getattr(to_port, name).tobytes() == getattr(to_starboard, name).tobytes(), name
+
+
 def test_nan_in_both_bilge_keel_ratios_means_no_bilge_keels_for_that_case():
     result = rolldamp.damping(**dict(REFERENCE, bk_length=[0.25, np.nan],
                                      bk_breadth=[0.025, np.nan]))
@@ -146,7 +155,7 @@ REFUSALS = [
     (dict(og_d=np.nan), ValueError, "og_d must be a finite number (got nan)"),
     (dict(og_d=-np.inf), ValueError, "og_d must be a finite number (got -inf)"),
     (dict(roll=[10, 0]), ValueError,
-     "roll must be a finite number greater than 0: the friction term is undefined at zero "
+     "roll must be a finite number other than 0: the friction term is undefined at zero "
      "amplitude (got 0.0 at index (1,))"),
     (dict(period=0), ValueError, "period must be a finite number greater than 0 (got 0.0)"),
     (dict(bk_length=0), ValueError,

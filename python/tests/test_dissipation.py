@@ -79,9 +79,9 @@ def test_a_body_with_its_own_degrees_of_freedom_and_a_single_frequency():
     (dict(dofs="Roll"), "dofs must be a sequence of names, not the string 'Roll'"),
     (dict(dofs=["Roll", "Heave", "Roll"]),
      "dofs must name each degree of freedom once: ['Roll'] repeated"),
-    (dict(roll=-5.0),
-     "roll must be a finite number greater than 0: the friction term is undefined at zero "
-     "amplitude (got -5.0 at index (0,))"),
+    (dict(roll=0.0),
+     "roll must be a finite number other than 0: the friction term is undefined at zero "
+     "amplitude (got 0.0 at index (0,))"),
 ])
 def test_meaningless_arguments_are_refused_by_name(arguments, message):
     arguments = dict(dict(SHIP, omega=[0.5]), **arguments)

@@ -67,8 +67,9 @@ def test_a_table_of_cases_gives_the_librarys_own_doubles(library_reference):
 
 
 def random_ships(count, seed):
-    """Ships around and beyond the method's ranges, a quarter without bilge keels. Every value
-    is given with at most six decimals, as a ship's particulars are written."""
+    """Ships around and beyond the method's ranges, a quarter without bilge keels, half of them
+    rolled to the other side (a negative amplitude, which every front end takes as its size).
+    Every value is given with at most six decimals, as a ship's particulars are written."""
     rng = np.random.default_rng(seed)
 
     def uniform(low, high):
@@ -76,7 +77,8 @@ def random_ships(count, seed):
 
     ships = dict(lpp=uniform(20, 400), lpp_b=uniform(3.5, 9), b_d=uniform(2.2, 4.8),
                  cb=uniform(0.45, 0.9), cm=uniform(0.85, 0.995), og_d=uniform(-1.7, 0.4),
-                 roll=uniform(1, 40), period=uniform(3, 30), bk_length=uniform(0.03, 0.45),
+                 roll=uniform(1, 40) * rng.choice([-1.0, 1.0], count),
+                 period=uniform(3, 30), bk_length=uniform(0.03, 0.45),
                  bk_breadth=uniform(0.005, 0.07))
     without_keels = rng.random(count) < 0.25
     ships["bk_length"][without_keels] = np.nan

@@ -225,7 +225,7 @@ describe('editing', () => {
     { name: 'cb', typed: '-0.6', message: 'cb must be a finite number greater than 0' },
     { name: 'lpp-b', typed: 'abc', message: 'lpp-b must be a finite number greater than 0' },
     { name: 'og-d', typed: '1e999', message: 'og-d must be a finite number' },
-    { name: 'roll', typed: '0', message: 'roll must be a finite number greater than 0: the friction term is undefined at zero amplitude' },
+    { name: 'roll', typed: '0', message: 'roll must be a finite number other than 0: the friction term is undefined at zero amplitude' },
     { name: 'bk-breadth', typed: '0', message: 'bk-breadth must be a finite number greater than 0' },
     { name: 'rho', typed: '', message: 'rho must be a finite number greater than 0' },
     { name: 'gm', typed: '-1', message: 'gm must be a finite number greater than 0' },

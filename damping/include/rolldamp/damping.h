@@ -24,6 +24,8 @@
 #include <optional>
 #include <string_view>
 
+#include "rolldamp/inputs.h"
+
 namespace rolldamp {
 
 inline constexpr int kMethodDigits = 7;
@@ -38,12 +40,24 @@ struct Particulars {
     double Cb = 0.0;        // block coefficient
     double Cm = 0.0;        // midship section coefficient
     double OGOverD = 0.0;   // OG/d: centre of gravity below the waterline over d, downward positive
-    double phiDeg = 0.0;    // roll amplitude [deg], its size (port and starboard damp alike)
+    double phiDeg = 0.0;    // roll amplitude [deg]; the model takes its size (rollAmplitudeDeg)
     double Tw = 0.0;        // wave period [s]
     bool hasBilgeKeels = false;
     double lBKOverLpp = 0.0;  // bilge keel length / Lpp; read only with bilge keels
     double bBKOverB = 0.0;    // bilge keel breadth / B; read only with bilge keels
 };
+
+// The field of each particular, in the order of kInputs (Input::Lpp to BilgeKeelBreadth).
+inline constexpr std::array<double Particulars::*, kParticularCount> kParticularFields{
+    &Particulars::Lpp,    &Particulars::LppOverB, &Particulars::BOverD,     &Particulars::Cb,
+    &Particulars::Cm,     &Particulars::OGOverD,  &Particulars::phiDeg,     &Particulars::Tw,
+    &Particulars::lBKOverLpp, &Particulars::bBKOverB};
+
+// The roll amplitude the method takes: the size of phiDeg, since a roll to port damps as one
+// to starboard. Every front end follows this rule; the console dialogue stores the size.
+constexpr double rollAmplitudeDeg(const Particulars& particulars) {
+    return particulars.phiDeg < 0.0 ? -particulars.phiDeg : particulars.phiDeg;
+}
 
 // The values the method derives from the particulars before the components.
 struct Derived {
@@ -89,8 +103,8 @@ double displacementVolume(const Particulars& particulars, const Derived& derived
 double dimensionalDamping(double B44HAT, const Particulars& particulars, const Derived& derived,
                           double waterDensity = kSeaWaterDensity);
 
-// The quantities whose values the method was fitted over. Their names are those of the
-// sweep's options and CSV columns.
+// The quantities whose values the method was fitted over, named as the inputs are (omegaHat,
+// derived from the wave period, by its own name).
 enum class RangedQuantity { BOverD, Cb, Cm, OGOverD, OmegaHat, LBKOverLpp, BBKOverB };
 
 struct ValidityRange {
@@ -102,13 +116,13 @@ struct ValidityRange {
 
 // In the order of RangedQuantity. Each bound is the double nearest to its decimal.
 inline constexpr std::array<ValidityRange, 7> kValidityRanges{{
-    {RangedQuantity::BOverD, "b-d", 2.5, 4.5},
-    {RangedQuantity::Cb, "cb", 0.5, 0.85},
-    {RangedQuantity::Cm, "cm", 0.9, 0.99},
-    {RangedQuantity::OGOverD, "og-d", -1.5, 0.2},
+    {RangedQuantity::BOverD, nameOf(Input::BOverD), 2.5, 4.5},
+    {RangedQuantity::Cb, nameOf(Input::Cb), 0.5, 0.85},
+    {RangedQuantity::Cm, nameOf(Input::Cm), 0.9, 0.99},
+    {RangedQuantity::OGOverD, nameOf(Input::OGOverD), -1.5, 0.2},
     {RangedQuantity::OmegaHat, "omegaHat", -std::numeric_limits<double>::infinity(), 1.0},
-    {RangedQuantity::LBKOverLpp, "bk-length", 0.05, 0.4},
-    {RangedQuantity::BBKOverB, "bk-breadth", 0.01, 0.06},
+    {RangedQuantity::LBKOverLpp, nameOf(Input::BilgeKeelLength), 0.05, 0.4},
+    {RangedQuantity::BBKOverB, nameOf(Input::BilgeKeelBreadth), 0.01, 0.06},
 }};
 
 constexpr const ValidityRange& validityRange(RangedQuantity quantity) {
@@ -126,16 +140,9 @@ double rangedValue(const Particulars& particulars, const Derived& derived, Range
 // range, NaN included. The bilge keel ratios count only for a ship with bilge keels.
 unsigned outOfRangeMask(const Particulars& particulars, const Derived& derived);
 
-// A particular that has no physical meaning, named as the sweep's option is named.
-struct NonPhysicalValue {
-    std::string_view name;
-    std::string_view reason;  // completes "<name> ...", e.g. "must be greater than 0"
-};
-
-// The first particular, in the order of the struct, that the model cannot give a
-// meaningful result for: Lpp, Lpp/B, B/d, Cb, Cm, the wave period and, with bilge keels,
-// their ratios must be finite and greater than 0; OG/d finite; the roll amplitude finite
-// and greater than 0, since the friction term is undefined at zero amplitude.
+// The first particular, in the order of the struct, that the model cannot give a meaningful
+// result for, by the rules of findInvalidValue; the bilge keel ratios only for a ship with
+// bilge keels.
 std::optional<NonPhysicalValue> findNonPhysical(const Particulars& particulars);
 
 }  // namespace rolldamp

@@ -97,11 +97,21 @@ struct FitResult {
     std::vector<FitWarning> warnings;
 };
 
-// The first input the fit cannot give a meaningful result for, named as rolldamp-fit's
-// options are: the particulars as findNonPhysical checks them (but the roll amplitude and
-// the wave period, which the fit sets), then gm, natural-period (when given, or when the
-// IMO estimate is not positive), rho, fit-range (finite, 0 < from < to) and amplitudes
-// (each finite and greater than 0).
+// The most amplitudes a table takes: a table is for reading, and a longer list is more
+// likely a mistaken range than a wish.
+inline constexpr std::size_t kMaxTableAmplitudes = 1000;
+
+// The fit range FROM:TO [deg]: finite, 0 < FROM < TO. Named as Input::FitRange.
+std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg);
+
+// The table's amplitudes [deg]: at least one, at most kMaxTableAmplitudes, each finite and
+// greater than 0. Named as Input::Amplitudes.
+std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>& amplitudesDeg);
+
+// The first input the fit cannot give a meaningful result for, in the order of kInputs: the
+// particulars by findInvalidValue (but the roll amplitude and the wave period, which the fit
+// sets), then gm, natural-period (when given, or when the IMO estimate is not positive),
+// rho, the fit range and the amplitudes (an empty table is a fit without one).
 std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
 
 // Never fails and does not check its input: call findInvalidFitInput first. The warnings
