@@ -4,7 +4,9 @@
 #include "textio/fatal_error.h"
 
 // Writes output.csv in the current directory: the particulars as entered and the five
-// damping coefficients, replacing what the file held. Failures end the run.
+// damping coefficients, replacing what the file held. Failures end the run and leave the
+// file as it was, except where it is written in place (a file with several hard links, a
+// device or pipe, one that may be written but not replaced).
 void writeResultsFile(const rolldamp::Particulars& particulars,
                       const rolldamp::DampingComponents& components);
 

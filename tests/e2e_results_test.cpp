@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -121,6 +123,146 @@ TEST(ResultsFile, ReplacesALongerExistingFile) {
     EXPECT_EQ(readFileBytes(dir.file("output.csv")), fresh);
 }
 
+// What the program writes for kWithBilgeKeel, from a run in a fresh folder.
+std::string freshResults() {
+    TempDir reference;
+    const ProgramOutcome run = runIn(reference.path(), kWithBilgeKeel);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    return readFileBytes(reference.file("output.csv"));
+}
+
+// The names in a folder, hidden ones (a temporary .rolldamp-XXXXXX) included, sorted.
+std::vector<std::string> folderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The program started by /bin/sh running `script`, in which "$0" is the program.
+ProgramOutcome runThroughShell(const std::string& dir, const std::string& script,
+                               std::string_view answers) {
+    ProgramOptions options;
+    options.workDir = dir;
+    ChildProcess child({"/bin/sh", "-c", script, ROLLDAMP_EXE}, options);
+    child.writeInput(answers);
+    return child.finish();
+}
+
+// A write that fails part way, here at a file size limit as at a full disk, must leave
+// the previous results (or no results file at all) and no temporary file. The limit
+// ends the run with SIGXFSZ, or, with that signal ignored, with error 38 at the write.
+struct FailedWriteCase {
+    const char* name;
+    bool previousFile;
+    int sizeLimit;  // bytes: 200 is inside the 566-byte file, past its 44-byte first line
+    bool signalIgnored;
+};
+
+const FailedWriteCase kFailedWrites[] = {
+    {"limitInsideTheFileKills", true, 200, false},
+    {"limitInsideTheFileIgnored", true, 200, true},
+    {"limitZeroNewFileKills", false, 0, false},
+    {"limitZeroNewFileIgnored", false, 0, true},
+};
+
+class FailedWriteTest : public testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(FailedWriteTest, LeavesThePreviousFileAndNoTemporary) {
+    const FailedWriteCase& c = GetParam();
+    TempDir dir;
+    const std::string previous = freshResults() + " previous run\r\n";
+    if (c.previousFile) writeFileBytes(dir.file("output.csv"), previous);
+    const std::string script = std::string(c.signalIgnored ? "trap '' XFSZ; " : "") +
+                               "exec /usr/bin/prlimit --fsize=" + std::to_string(c.sizeLimit) +
+                               " \"$0\"";
+
+    const ProgramOutcome run = runThroughShell(dir.path(), script, kWithBilgeKeel);
+    if (c.signalIgnored) {
+        EXPECT_EQ(run.exitStatus, 38);
+        EXPECT_EQ(run.err,
+                  "rolldamp: severe (38): error during write, unit 10, file " + resultsPath(dir) +
+                      "\r\n    in writeList\r\n    in writeResultsFile\r\n    in main\r\n");
+    } else {
+        EXPECT_EQ(run.termSignal, SIGXFSZ) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+    if (c.previousFile) {
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"output.csv"});
+        EXPECT_EQ(readFileBytes(dir.file("output.csv")), previous);
+    } else {
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeLimits, FailedWriteTest, testing::ValuesIn(kFailedWrites),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The replacement keeps the permissions of the file it replaces and, when the system lets
+// it (here as root), its owner; a new file gets those open(O_CREAT, 0666) gives under the
+// umask: 0666 less 027 is 0640.
+TEST(ResultsFile, ReplacementKeepsModeAndOwner) {
+    const std::string fresh = freshResults();
+    TempDir dir;
+    writeFileBytes(dir.file("output.csv"), "  previous results\r\n");
+    ASSERT_EQ(chmod(dir.file("output.csv").c_str(), 0604), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.file("output.csv").c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(dir.file("output.csv").c_str(), &before), 0);
+
+    ASSERT_EQ(runIn(dir.path(), kWithBilgeKeel).exitStatus, 0);
+    struct stat after {};
+    ASSERT_EQ(stat(dir.file("output.csv").c_str(), &after), 0);
+    EXPECT_EQ(readFileBytes(dir.file("output.csv")), fresh);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+
+    TempDir fresher;
+    const ProgramOutcome run =
+        runThroughShell(fresher.path(), "umask 027; exec \"$0\"", kWithBilgeKeel);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_EQ(stat(fresher.file("output.csv").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderEntries(fresher.path()), std::vector<std::string>{"output.csv"});
+}
+
+// A symbolic link stays a link: the file it leads to takes the results, also when that
+// file does not exist yet, and the temporary file is made beside that file.
+TEST(ResultsFile, SymbolicLinkLeadsToTheFileReplaced) {
+    const std::string fresh = freshResults();
+    for (const bool targetExists : {true, false}) {
+        TempDir dir;
+        fs::create_directory(dir.file("kept"));
+        if (targetExists) writeFileBytes(dir.file("kept/ship.csv"), "  previous results\r\n");
+        fs::create_symlink("kept/ship.csv", dir.file("output.csv"));
+
+        const ProgramOutcome run = runIn(dir.path(), kWithBilgeKeel);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(dir.file("output.csv"))) << "target exists " << targetExists;
+        EXPECT_EQ(readFileBytes(dir.file("kept/ship.csv")), fresh);
+        EXPECT_EQ(folderEntries(dir.file("kept")), std::vector<std::string>{"ship.csv"});
+    }
+}
+
+// Replacing a file with a second name would part the two names: it is written in place,
+// so that both show the new results.
+TEST(ResultsFile, HardLinkedFileIsWrittenInPlace) {
+    TempDir dir;
+    writeFileBytes(dir.file("output.csv"), std::string(4000, 'x') + "\r\n");
+    fs::create_hard_link(dir.file("output.csv"), dir.file("other-name.csv"));
+
+    ASSERT_EQ(runIn(dir.path(), kWithBilgeKeel).exitStatus, 0);
+    EXPECT_EQ(fs::hard_link_count(dir.file("output.csv")), 2u);
+    EXPECT_EQ(readFileBytes(dir.file("other-name.csv")), freshResults());
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{"other-name.csv", "output.csv"}));
+}
+
 // Runs that an unprivileged user starts need the program where that user may run it:
 // the build tree may lie in a checkout only its owner can enter. As root the runs are made
 // as another user, since root may write anything; otherwise the current user is refused.
@@ -164,6 +306,33 @@ TEST_F(UnprivilegedRun, DirectoryWithoutWritePermissionEndsWith9) {
               "rolldamp: severe (9): permission to access file denied, unit 10, file " +
                   resultsPath(dir_));
     EXPECT_FALSE(fs::exists(dir_.file("output.csv")));
+}
+
+// Where the file may be written but not replaced, it is written in place, as before: in
+// a folder closed to the user (no temporary file can be made there), and in a sticky
+// folder holding another user's file (the rename is refused; that takes a second user, so
+// it is run only as root).
+TEST_F(UnprivilegedRun, FileThatCannotBeReplacedIsWrittenInPlace) {
+    const std::string fresh = freshResults();
+    struct FolderCase {
+        const char* name;
+        mode_t folderMode;
+        bool needsRoot;
+    };
+    for (const FolderCase& c :
+         {FolderCase{"closed folder", 0555, false}, FolderCase{"sticky folder", 01777, true}}) {
+        if (c.needsRoot && geteuid() != 0) continue;
+        chmod(dir_.path().c_str(), 0755);
+        writeFileBytes(dir_.file("output.csv"), std::string(4000, 'x') + "\r\n");
+        chmod(dir_.file("output.csv").c_str(), 0666);
+        chmod(dir_.path().c_str(), c.folderMode);
+
+        const ProgramOutcome outcome = run(kWithBilgeKeel);
+        EXPECT_EQ(outcome.exitStatus, 0) << c.name << ": " << outcome.err;
+        EXPECT_EQ(readFileBytes(dir_.file("output.csv")), fresh) << c.name;
+        EXPECT_EQ(folderEntries(dir_.path()), (std::vector<std::string>{"output.csv", "rolldamp"}))
+            << c.name;
+    }
 }
 
 TEST(ResultsFile, DirectoryNamedOutputCsvEndsWith30) {

@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -11,9 +15,11 @@
 
 #include "tests/support/child_process.h"
 #include "textio/call_stack.h"
+#include "textio/console_interrupts.h"
 #include "textio/fatal_error.h"
 #include "textio/list_output.h"
 #include "textio/text_unit.h"
+#include "textio/unfinished_file.h"
 
 namespace {
 
@@ -301,6 +307,85 @@ TEST(FatalIoError, HandlerRunsAfterDiagnosticAndClosesUnitsKeepingWrittenLines) 
     EXPECT_NE(fcntl(STDOUT_FILENO, F_GETFD), -1);
     EXPECT_EQ(consoleOutput().fd, STDOUT_FILENO);
 }
+
+// ---------------------------------------------------------------------------------------
+// The unfinished file: however the run ends before the file is moved into place, it goes.
+
+// How a process holding an unfinished file in `dir`, open on `fd`, ends.
+struct UnfinishedFileEnding {
+    const char* name;
+    void (*end)(const std::string& dir, int fd);
+    int exitStatus;  // -1 when ended by a signal
+    int termSignal;  // 0 when it exits
+    std::vector<std::string> namesLeft;
+};
+
+void endWithFatalError(const std::string& dir, int fd) {
+    TextUnit unit{kResultsFileUnit, dir + "/output.csv", fd, false};
+    registerOpenUnit(unit);
+    fatalIoError(IoError::writeFailure, unit);
+}
+void endWithControlC(const std::string&, int) { raise(SIGINT); }
+void endWithWindowClose(const std::string&, int) { raise(SIGHUP); }
+void endWithTerminate(const std::string&, int) { raise(SIGTERM); }
+void endAtFileSizeLimit(const std::string&, int fd) {
+    const struct rlimit oneByte = {1, 1};
+    setrlimit(RLIMIT_FSIZE, &oneByte);
+    [[maybe_unused]] const ssize_t written = write(fd, "past the limit", 14);
+}
+// Once moved into place the file is the results, which a later signal leaves alone.
+void endWithTerminateAfterTheMove(const std::string& dir, int) {
+    if (!moveUnfinishedFileTo(dir + "/output.csv")) _exit(121);
+    raise(SIGTERM);
+}
+
+const UnfinishedFileEnding kUnfinishedFileEndings[] = {
+    {"fatalError", endWithFatalError, 38, 0, {}},
+    {"controlC", endWithControlC, 130, 0, {}},
+    {"windowClose", endWithWindowClose, 2, 0, {}},
+    {"terminate", endWithTerminate, -1, SIGTERM, {}},
+    {"fileSizeLimit", endAtFileSizeLimit, -1, SIGXFSZ, {}},
+    {"terminateAfterTheMove", endWithTerminateAfterTheMove, -1, SIGTERM, {"output.csv"}},
+};
+
+class UnfinishedFileTest : public testing::TestWithParam<UnfinishedFileEnding> {};
+
+// Each run is a child process of its own: the console's handlers and the file registry
+// belong to a process, as do the signals.
+TEST_P(UnfinishedFileTest, EndingTheRunRemovesIt) {
+    const UnfinishedFileEnding& c = GetParam();
+    TempDir dir;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        installConsoleInterrupts();
+        std::string path;
+        const int fd = createUnfinishedFile(dir.path() + "/", path);
+        if (fd < 0 || write(fd, "x", 1) != 1) _exit(120);
+        c.end(dir.path(), fd);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+    if (c.termSignal != 0) {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), c.termSignal);
+    } else {
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.exitStatus);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, c.namesLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, UnfinishedFileTest, testing::ValuesIn(kUnfinishedFileEndings),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // The call-stack listing.

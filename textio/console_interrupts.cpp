@@ -7,6 +7,7 @@
 
 #include "textio/call_stack.h"
 #include "textio/fatal_error.h"
+#include "textio/unfinished_file.h"
 
 namespace {
 
@@ -30,11 +31,14 @@ void append(char* line, std::size_t& length, const char* text) {
     length += size;
 }
 
-// Async-signal-safe: builds the line in a local buffer and uses only write(2) and _exit.
-// _exit closes every descriptor; all output is unbuffered, so the units lose nothing.
+// Async-signal-safe: builds the line in a local buffer and uses only unlink(2), write(2)
+// and _exit. _exit closes every descriptor; all output is unbuffered, so the units lose
+// nothing. A results file not yet complete goes first, before a write to standard error
+// that could block.
 void onConsoleInterrupt(int signal) {
     for (const ConsoleInterrupt& interrupt : kConsoleInterrupts) {
         if (interrupt.signal != signal) continue;
+        removeUnfinishedFile();
         char line[128];
         std::size_t length = 0;
         append(line, length, kProgramName);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "textio/call_stack.h"
+#include "textio/unfinished_file.h"
 
 namespace {
 
@@ -56,9 +57,11 @@ void fatalIoError(IoError error, const TextUnit& unit) {
     // When standard error is gone the exit status still tells what happened.
     writeAllBytes(STDERR_FILENO, fatalDiagnostic(error, unit) + "\r\n");
     writeCallStack(STDERR_FILENO);
-    // Every record already went out with its own write, so closing loses nothing: a
-    // results file keeps the lines written before the failure.
+    // Every record already went out with its own write, so closing loses nothing. A
+    // results file written under a temporary name goes, leaving the file it was to
+    // replace as it was.
     closeAllUnits();
+    removeUnfinishedFile();
     if (fatalExitHandler != nullptr) fatalExitHandler(exitStatus);
     std::exit(exitStatus);
 }

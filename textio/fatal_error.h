@@ -24,11 +24,12 @@ inline constexpr const char* kProgramName = "rolldamp";
 std::string fatalDiagnostic(IoError error, const TextUnit& unit);
 
 // Writes the diagnostic line and the call-stack listing to standard error, closes every
-// open unit and ends the process with the error number as exit status.
+// open unit, removes an unfinished file (textio/unfinished_file.h) and ends the process
+// with the error number as exit status.
 [[noreturn]] void fatalIoError(IoError error, const TextUnit& unit);
 
 // For in-process tests and fuzzing only: when set, fatalIoError calls this with the exit
-// status instead of ending the process, after writing the diagnostic and closing the
-// units. The handler must not return (it throws). nullptr restores the normal exit.
+// status instead of ending the process, after everything else it does. The handler must
+// not return (it throws). nullptr restores the normal exit.
 using FatalExitHandler = void (*)(int exitStatus);
 void setFatalExitHandler(FatalExitHandler handler);
