@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
-"""Runs the examples of README.md and compares what they print with what the README shows.
+"""Runs the examples of README.md and of the pages in docs/, and compares what they print
+with what the pages show.
 
-Conventions in the README:
+Conventions in a page:
   * a fenced block with the info string `console` is a transcript: a line starting with `$ `
     is a command (a line ending in a backslash continues on the next), run by bash in one
-    scratch folder shared by the whole README, in order, with the built programs on PATH;
+    scratch folder shared by the whole page, in order, with the built programs on PATH;
     the lines up to the next command are its exact standard output. A command that exits
     with a status other than 0 fails the check unless the transcript handles it itself.
   * a fenced block right after the line `<!-- file: NAME -->` is written to NAME in the
-    scratch folder when the README reaches it;
+    page's scratch folder when the check reaches it;
   * a fenced block right after `<!-- output: NAME -->` must equal the file NAME at that point.
+Each page has a scratch folder of its own: a page's examples never see another page's files.
 Output and files are compared as text: Shift_JIS (what the console program writes) is
 decoded, CR LF is read as LF.
 
-usage: readme_examples.py README.md --path DIR [--path DIR ...]
-       readme_examples.py README.md --write-files PREFIX DIR
-The second form only writes the README's files whose names start with PREFIX into DIR
-(the install test builds the README's C++ example that way).
+Other checkers run the examples this one cannot: `pycon` blocks and Python files
+(python/tests/test_readme.py, with the package installed), the C++ consumer files
+(tests/sweep_install_test.cmake, against an installed tree) and the web page's address
+examples (web/test/docs_example.test.mjs, in the browser).
+
+Every relative link of a page must name a file of the project, and its #anchor a heading
+of that file, so that moving text between pages cannot leave a dead link.
+
+usage: readme_examples.py PAGE [PAGE ...] --path DIR [--path DIR ...]
+       readme_examples.py PAGE --write-files PREFIX DIR
+The second form only writes the page's files whose names start with PREFIX into DIR
+(the install test builds the C++ examples that way).
 """
 
 import argparse
@@ -29,6 +39,8 @@ import tempfile
 
 FENCE = re.compile(r"^(```+)\s*([\w+-]*)\s*$")
 MARKER = re.compile(r"^<!--\s*(file|output):\s*(\S+)\s*-->$")
+LINK = re.compile(r"\[[^\]]*\]\(([^)\s]+)\)")
+HEADING = re.compile(r"^#{1,6}\s+(.*?)\s*#*\s*$")
 
 
 def blocks(text):
@@ -49,6 +61,55 @@ def blocks(text):
             i += 1
         yield start, info, marker.groups() if marker else None, "\n".join(lines[start:i]) + "\n"
         i += 1
+
+
+def prose(text):
+    """Yields (line number, line) for the lines outside fenced blocks."""
+    fence = None
+    for number, line in enumerate(text.split("\n"), 1):
+        opening = FENCE.match(line)
+        if fence is None and opening:
+            fence = opening.group(1)
+        elif fence is not None and line.strip() == fence:
+            fence = None
+        elif fence is None:
+            yield number, line
+
+
+def anchors(text):
+    """The #anchors of a page's headings, made as GitHub makes them."""
+    found = set()
+    for _, line in prose(text):
+        heading = HEADING.match(line)
+        if not heading:
+            continue
+        title = re.sub(r"`|<[^>]*>", "", heading.group(1)).lower()
+        slug = re.sub(r"[^\w\- ]", "", title).replace(" ", "-")
+        anchor, n = slug, 0
+        while anchor in found:
+            n += 1
+            anchor = f"{slug}-{n}"
+        found.add(anchor)
+    return found
+
+
+def dead_links(page, text):
+    """The page's relative links whose file or heading does not exist."""
+    problems = []
+    folder = os.path.dirname(os.path.abspath(page))
+    for number, line in prose(text):
+        for target in LINK.findall(line):
+            if re.match(r"^[a-z][a-z0-9+.-]*:", target):
+                continue  # http:, mailto: and the like are not checked here
+            path, _, anchor = target.partition("#")
+            linked = os.path.normpath(os.path.join(folder, path)) if path else os.path.abspath(page)
+            if not os.path.exists(linked):
+                problems.append(f"{page}:{number}: link to {target}: no such file")
+            elif anchor and linked.endswith(".md"):
+                with open(linked, encoding="utf-8") as linked_page:
+                    if anchor not in anchors(linked_page.read()):
+                        problems.append(f"{page}:{number}: link to {target}: no such heading")
+    return problems
 
 
 def transcript(body):
@@ -86,36 +147,18 @@ def write_file(path, body):
         out.write(body)
 
 
-def difference(expected, actual):
+def difference(page, expected, actual):
     return "".join(difflib.unified_diff(expected.splitlines(True), actual.splitlines(True),
-                                        "README", "actual"))
+                                        page, "actual"))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("readme")
-    parser.add_argument("--path", action="append", default=[])
-    parser.add_argument("--write-files", nargs=2, metavar=("PREFIX", "DIR"))
-    arguments = parser.parse_args()
-
-    with open(arguments.readme, encoding="utf-8") as readme:
-        text = readme.read()
-    if arguments.write_files:
-        prefix, folder = arguments.write_files
-        for _, _, marker, body in blocks(text):
-            if marker and marker[0] == "file" and marker[1].startswith(prefix):
-                write_file(os.path.join(folder, marker[1]), body)
-        return 0
-    environment = dict(os.environ)
-    environment["PATH"] = os.pathsep.join(
-        [os.path.abspath(p) for p in arguments.path] + [environment.get("PATH", "")])
-    environment["LC_ALL"] = "C.UTF-8"
-
-    failures = []
+def check_page(page, text, environment):
+    """Runs one page's examples in a scratch folder of its own; returns (checked, failures)."""
+    failures = dead_links(page, text)
     checked = 0
     with tempfile.TemporaryDirectory(prefix="readme-") as scratch:
         for line, info, marker, body in blocks(text):
-            where = f"{arguments.readme}:{line}"
+            where = f"{page}:{line}"
             if marker and marker[0] == "file":
                 write_file(os.path.join(scratch, marker[1]), body)
             elif marker and marker[0] == "output":
@@ -127,7 +170,8 @@ def main():
                     failures.append(f"{where}: {marker[1]}: {error}")
                     continue
                 if actual != body:
-                    failures.append(f"{where}: {marker[1]} differs\n{difference(body, actual)}")
+                    failures.append(f"{where}: {marker[1]} differs\n"
+                                    f"{difference(page, body, actual)}")
             elif info == "console":
                 for command, expected in transcript(body):
                     checked += 1
@@ -140,12 +184,46 @@ def main():
                                         f"{as_text(run.stderr)}")
                     elif actual != expected:
                         failures.append(f"{where}: `{command}` printed something else\n"
-                                        f"{difference(expected, actual)}")
+                                        f"{difference(page, expected, actual)}")
+    return checked, failures
 
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    print(f"{checked} README examples checked, {len(failures)} differ")
-    return 1 if failures else 0
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("pages", nargs="+")
+    parser.add_argument("--path", action="append", default=[])
+    parser.add_argument("--write-files", nargs=2, metavar=("PREFIX", "DIR"))
+    arguments = parser.parse_args()
+
+    texts = {}
+    for page in arguments.pages:
+        with open(page, encoding="utf-8") as opened:
+            texts[page] = opened.read()
+    if arguments.write_files:
+        prefix, folder = arguments.write_files
+        written = 0
+        for page, text in texts.items():
+            for _, _, marker, body in blocks(text):
+                if marker and marker[0] == "file" and marker[1].startswith(prefix):
+                    write_file(os.path.join(folder, marker[1]), body)
+                    written += 1
+        if not written:
+            print(f"no file starting with {prefix} in {', '.join(texts)}", file=sys.stderr)
+            return 1
+        return 0
+    environment = dict(os.environ)
+    environment["PATH"] = os.pathsep.join(
+        [os.path.abspath(p) for p in arguments.path] + [environment.get("PATH", "")])
+    environment["LC_ALL"] = "C.UTF-8"
+
+    status = 0
+    for page, text in texts.items():
+        checked, failures = check_page(page, text, environment)
+        for failure in failures:
+            print(failure, file=sys.stderr)
+        print(f"{page}: {checked} examples checked, {len(failures)} failed")
+        status = status or (1 if failures else 0)
+    return status
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
-# Installs the build tree into a fresh prefix, then configures, builds and runs the README's
-# C++ example, a small project that finds the rolldamp package there.
-# Run with cmake -DBUILD_DIR=... -DREADME=... -DPYTHON=... -DWORK_DIR=... -DGENERATOR=... -P,
-# optionally with -DCONSUMER_CXX_COMPILER=... -DCONSUMER_CXX_FLAGS=... to build the
-# consumer as the installed libraries were built.
-foreach(var BUILD_DIR README PYTHON WORK_DIR GENERATOR)
+# Installs the build tree into a fresh prefix, then configures, builds and runs the C++
+# examples of README.md and docs/cpp.md, each a small project that finds the rolldamp
+# package there.
+# Run with cmake -DBUILD_DIR=... -DREADME=... -DCPP_PAGE=... -DPYTHON=... -DWORK_DIR=...
+# -DGENERATOR=... -P, optionally with -DCONSUMER_CXX_COMPILER=... -DCONSUMER_CXX_FLAGS=...
+# to build the consumers as the installed libraries were built.
+foreach(var BUILD_DIR README CPP_PAGE PYTHON WORK_DIR GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -38,10 +39,6 @@ if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h;rolldamp/inputs.h;rol
   message(FATAL_ERROR "installed headers: ${headers}")
 endif()
 
-set(CONSUMER_DIR "${WORK_DIR}/consumer")
-run_step("take the example from the README" "${PYTHON}"
-         "${CMAKE_CURRENT_LIST_DIR}/readme_examples.py" "${README}" --write-files consumer/ "${WORK_DIR}")
-
 set(compiler_settings "")
 if(CONSUMER_CXX_COMPILER)
   list(APPEND compiler_settings "-DCMAKE_CXX_COMPILER=${CONSUMER_CXX_COMPILER}")
@@ -49,17 +46,29 @@ endif()
 if(DEFINED CONSUMER_CXX_FLAGS)
   list(APPEND compiler_settings "-DCMAKE_CXX_FLAGS=${CONSUMER_CXX_FLAGS}")
 endif()
-run_step("configure the consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build"
-         -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_settings})
-run_step("build the consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
-run_step("run the consumer" "${WORK_DIR}/build/myapp")
+
+# Takes the files consumer/... of a page, builds them against the installed tree and runs
+# the program, which must print what is expected.
+function(check_consumer name page expected)
+  set(dir "${WORK_DIR}/${name}")
+  run_step("take the example from ${page}" "${PYTHON}"
+           "${CMAKE_CURRENT_LIST_DIR}/readme_examples.py" "${page}" --write-files consumer/ "${dir}")
+  run_step("configure the consumer of ${page}" ${CMAKE_COMMAND} -S "${dir}/consumer" -B "${dir}/build"
+           -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" ${compiler_settings})
+  run_step("build the consumer of ${page}" ${CMAKE_COMMAND} --build "${dir}/build")
+  run_step("run the consumer of ${page}" "${dir}/build/myapp")
+  if(NOT step_output STREQUAL expected)
+    message(FATAL_ERROR "unexpected output of the consumer of ${page}: '${step_output}'")
+  endif()
+endfunction()
+
 # The method's published total for the reference hull and B44 from it by hand (1.24312e7);
 # Tn by the IMO formula by hand (C = 0.373 + 0.023 * 3 - 0.043 = 0.399, Tn = 2 C 100 / 6)
 # and B1 from a reference run (tests/fit_test.cpp checks the fit itself).
-if(NOT step_output STREQUAL
-   "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\nTn 13.3 s, B1 1.19724e+06 N m s/rad\n")
-  message(FATAL_ERROR "unexpected consumer output: '${step_output}'")
-endif()
+set(damping_lines "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\n")
+check_consumer(readme "${README}" "${damping_lines}")
+check_consumer(cpp_page "${CPP_PAGE}" "${damping_lines}Tn 13.3 s, B1 1.19724e+06 N m s/rad\n")
+
 foreach(tool rolldamp-sweep rolldamp-fit)
   run_step("run the installed ${tool}" "${prefix}/bin/${tool}" --version)
   if(NOT step_output MATCHES "^${tool} [0-9]")
