@@ -275,4 +275,15 @@ std::string linearDampingMatrix(const FitResult& result) {
     return text;
 }
 
+std::optional<std::string> solverFileRefusal(const FitResult& result) {
+    if (std::isfinite(result.linearDamping) && std::isfinite(result.quadraticDamping))
+        return std::nullopt;
+    std::string text =
+        "the damping is not finite for these particulars, so no solver file is written";
+    // The first warning names the cause: a particular outside the method's ranges, or sums
+    // beyond what the fit can hold.
+    if (!result.warnings.empty()) text += ": " + result.warnings.front().message;
+    return text;
+}
+
 }  // namespace rolldamp

@@ -1,6 +1,5 @@
 #include "fit/fit_run.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,12 +37,8 @@ void runFit(const FitRequest& request) {
     }
     const rolldamp::FitResult result = rolldamp::fitRollDamping(request.input);
     const bool solverFiles = !request.hydroDynPath.empty() || !request.matrixPath.empty();
-    if (solverFiles &&
-        !(std::isfinite(result.linearDamping) && std::isfinite(result.quadraticDamping)))
-        throw FitUsageError(
-            "the damping is not finite for these particulars, so no solver file is written: " +
-            (result.warnings.empty() ? std::string("see the report")
-                                     : result.warnings.front().message));
+    if (solverFiles)
+        if (const auto refusal = rolldamp::solverFileRefusal(result)) throw FitUsageError(*refusal);
 
     std::vector<NamedText> outputs;
     const std::string standardOutput = "-";

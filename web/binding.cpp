@@ -141,9 +141,20 @@ EMSCRIPTEN_KEEPALIVE const char* rd_refusal() {
     return lastText.c_str();
 }
 
-// The same for the fit's inputs, named as rolldamp-fit names its options.
+// The same for the fit's inputs, named as rolldamp-fit names its options. Without GM the
+// page does not fit, yet a natural period or a density typed in that the fit would refuse
+// is named at once, not only once GM is typed: GM, and a natural period not given (whose
+// estimate needs GM), are then taken as values the fit accepts.
 EMSCRIPTEN_KEEPALIVE const char* rd_fit_refusal() {
-    lastText = refusalText(rolldamp::findInvalidFitInput(fitInputFromInputs()));
+    rolldamp::FitInput input = fitInputFromInputs();
+    if (std::isnan(input.metacentricHeight)) {
+        input.metacentricHeight = 1.0;
+        if (!input.hasNaturalPeriod) {
+            input.hasNaturalPeriod = true;
+            input.naturalPeriod = 1.0;
+        }
+    }
+    lastText = refusalText(rolldamp::findInvalidFitInput(input));
     return lastText.c_str();
 }
 
@@ -169,6 +180,13 @@ EMSCRIPTEN_KEEPALIVE const char* rd_fit_warnings() {
     lastText.clear();
     for (const rolldamp::FitWarning& warning : fit.warnings)
         lastText += warning.code + '\t' + warning.message + '\n';
+    return lastText.c_str();
+}
+
+// Why the last fit's HydroDyn block is not offered, as rolldamp-fit says why it writes no
+// solver file; "" when it is.
+EMSCRIPTEN_KEEPALIVE const char* rd_fit_solver_refusal() {
+    lastText = rolldamp::solverFileRefusal(fit).value_or("");
     return lastText.c_str();
 }
 

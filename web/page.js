@@ -65,7 +65,10 @@
           const [code, message] = line.split('\t');
           return { code, message };
         });
-        return { values: out, warnings, hydroDyn: text(Module._rd_fit_hydrodyn()) };
+        // A block that is not finite is not offered; the library says why, as rolldamp-fit
+        // does when it writes no solver file.
+        const solverRefusal = text(Module._rd_fit_solver_refusal());
+        return { values: out, warnings, solverRefusal, hydroDyn: solverRefusal ? '' : text(Module._rd_fit_hydrodyn()) };
       },
       refusal: () => refusalFrom(Module._rd_refusal()),
       evaluate() {
@@ -192,7 +195,7 @@
       parent.appendChild(element);
       return element;
     };
-    const id = svg.parentNode.id;
+    const id = svg.closest('figure').id;
     const defs = make('defs', {});
     const pattern = make('pattern', { id: `${id}-hatch`, width: 6, height: 6, patternUnits: 'userSpaceOnUse', patternTransform: 'rotate(45)' }, defs);
     make('rect', { width: 6, height: 6, fill: '#f2f2f2' }, pattern);
@@ -203,28 +206,48 @@
     layers.shade = make('g', { opacity: 0.6 });
     layers.total = make('path', { class: 'total' });
     layers.axes = make('g', {});
-    layers.marker = make('line', { class: 'marker' });
-    layers.point = make('circle', { class: 'point', r: 5 });
+    layers.marker = make('line', { class: 'marker', visibility: 'hidden' });
+    layers.point = make('circle', { class: 'point', r: 5, visibility: 'hidden' });
     layers.hatch = `url(#${id}-hatch)`;
     layers.svg = svg;
-    layers.shownWidth = svg.getBoundingClientRect().width;
+    // The box the drawing fills, sized by the page's CSS alone. The first drawing is at its
+    // size, measured once here; later sizes come from a ResizeObserver on it (start).
+    layers.box = svg.parentNode;
+    layers.shown = { width: layers.box.clientWidth, height: layers.box.clientHeight };
     layers.make = make;
     return layers;
   }
 
-  // The drawing is laid out in CSS pixels at the size the chart is shown, so that text
-  // stays readable and lines stay crisp from a phone to a wide screen, and at any zoom.
-  // The shown width comes from a ResizeObserver, not from measuring here: a measurement
-  // would lay out the whole page in the middle of every update.
+  // The drawing is laid out in CSS pixels at the size of its box, so that text keeps the
+  // page's size and lines stay crisp from a phone to a wide screen, and at any zoom. The
+  // box's size comes from the CSS, not from the drawing, so a redrawn chart never resizes
+  // it. A drawing out of date (a printed page) is shrunk to fit, never enlarged. The size is
+  // not measured here: a measurement would lay out the whole page in the middle of every
+  // update.
+  function drawingSize(chart) {
+    return { width: Math.round(chart.shown.width) || 640, height: Math.round(chart.shown.height) || 350 };
+  }
+
   function chartSize(chart) {
-    const width = Math.max(280, Math.round(chart.shownWidth) || 640);
-    const height = Math.round(Math.min(380, Math.max(220, width * 0.55)));
+    const { width, height } = drawingSize(chart);
     if (chart.width !== width || chart.height !== height) {
       chart.svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
+      chart.svg.setAttribute('width', width);
+      chart.svg.setAttribute('height', height);
       chart.width = width;
       chart.height = height;
     }
     return { width, height };
+  }
+
+  function showNoCurve(chart, message) {
+    const { width, height } = chartSize(chart);
+    for (const area of chart.areas) area.setAttribute('d', '');
+    chart.total.setAttribute('d', '');
+    chart.shade.innerHTML = chart.grid.innerHTML = '';
+    chart.axes.innerHTML = `<text x="${width / 2}" y="${height / 2}" text-anchor="middle">${message}</text>`;
+    chart.marker.setAttribute('visibility', 'hidden');
+    chart.point.setAttribute('visibility', 'hidden');
   }
 
   function drawChart(chart, points, count, current, xLabel, yLabel) {
@@ -233,12 +256,7 @@
     let xMin = points[0], xMax = points[(count - 1) * CURVE_COLUMNS];
     if (!(Number.isFinite(xMin) && Number.isFinite(xMax) && xMax > xMin && Number.isFinite(xMax - xMin))) {
       // Particulars so extreme that the swept range itself is not a range of numbers.
-      for (const area of chart.areas) area.setAttribute('d', '');
-      chart.total.setAttribute('d', '');
-      chart.shade.innerHTML = chart.grid.innerHTML = '';
-      chart.axes.innerHTML = `<text x="${width / 2}" y="${height / 2}" text-anchor="middle">No curve: the swept range is not finite for these particulars</text>`;
-      chart.marker.setAttribute('visibility', 'hidden');
-      chart.point.setAttribute('visibility', 'hidden');
+      showNoCurve(chart, 'No curve: the swept range is not finite for these particulars');
       return;
     }
     let yMin = 0, yMax = 0;
@@ -415,7 +433,7 @@
         ? `${displayNumber(100 * value, 3)} %` : displayNumber(value);
     }
     document.getElementById('tn-source').textContent = fitted.values.natural_period_estimated
-      ? `IMO estimate, C = ${displayNumber(fitted.values.imo_period_coefficient, 4)}` : 'as given';
+      ? `, IMO estimate, C = ${displayNumber(fitted.values.imo_period_coefficient, 4)}` : ', as given';
     const list = document.getElementById('fit-warnings');
     list.replaceChildren(...fitted.warnings.map((w) => {
       const item = document.createElement('li');
@@ -424,16 +442,28 @@
       return item;
     }));
     document.getElementById('hydrodyn').textContent = fitted.hydroDyn;
+    document.getElementById('hydrodyn-offer').hidden = !!fitted.solverRefusal;
+    document.getElementById('hydrodyn-refusal').textContent = sentence(fitted.solverRefusal);
+  }
+
+  // A message of the library's, which starts in lower case to follow a program's name, as
+  // a sentence of its own.
+  function sentence(message) {
+    return message ? `${message[0].toUpperCase()}${message.slice(1)}.` : '';
+  }
+
+  // Downloads need a computed case: none before the first valid input.
+  function enableDownloads(enabled) {
+    for (const button of document.querySelectorAll('#download-json, [data-download]')) button.disabled = !enabled;
   }
 
   function update() {
     const values = readForm();
     lib.setInputs(values);
     const withFit = !Number.isNaN(values.gm);
-    // The library's refusals: the particulars', and with GM the fit's, which cover GM, the
-    // natural period and rho. Without GM, rho alone is checked here, as the fit would.
-    let refusal = lib.refusal() || (withFit ? lib.fitRefusal() : null);
-    if (!refusal && !(values.rho > 0 && Number.isFinite(values.rho))) refusal = { name: 'rho', reason: 'must be a finite number greater than 0' };
+    // The library's refusals: the particulars', then the fit's, which cover GM, the natural
+    // period and rho, typed before GM or after it.
+    const refusal = lib.refusal() || lib.fitRefusal();
     const status = document.getElementById('status');
     const resultsBox = document.getElementById('results');
     saveStateInAddressSoon();
@@ -445,7 +475,14 @@
       fitBox.classList.add('stale');
       fitBox.dataset.stale = 'true';
       status.className = 'error';
-      status.textContent = `Not computed: ${refusal.name} ${refusal.reason}. ${current ? 'The results and curves below are those of the last valid input.' : ''}`;
+      status.textContent = `Not computed: ${refusal.name} ${refusal.reason}. ${current
+        ? 'The results and curves below are those of the last valid input.'
+        : 'Nothing is shown or downloaded until it is corrected.'}`;
+      enableDownloads(!!current);
+      if (!current) {
+        for (const chart of Object.values(charts)) showNoCurve(chart, 'No curve until the input is corrected');
+        document.getElementById('fit-status').textContent = 'Not computed until the input is corrected.';
+      }
       return;
     }
     const results = lib.evaluate();
@@ -453,25 +490,31 @@
     showResults(results, flagged);
     resultsBox.classList.remove('stale');
     resultsBox.dataset.stale = 'false';
-    if (flagged.size) {
-      status.className = 'warn';
-      status.textContent = `Outside the method's ranges: ${[...flagged].join(', ')}. The values are computed, but the method was not fitted there.`;
-    } else {
-      status.className = '';
-      status.textContent = '';
-    }
     const fitted = withFit ? lib.fit() : null;
     showFit(fitted);
+    const warnings = [];
+    if (flagged.size) warnings.push(`Outside the method's ranges: ${[...flagged].join(', ')}. The values are computed, but the method was not fitted there.`);
+    if (fitted && fitted.solverRefusal) warnings.push(`Damping for simulation tools: ${fitted.solverRefusal}.`);
+    status.className = warnings.length ? 'warn' : '';
+    status.textContent = warnings.join(' ');
+    enableDownloads(true);
     const ranges = curveRanges(values, results);
     current = { values, results, ranges, flagged: [...flagged], fitted };
+    drawCharts();
+  }
+
+  // The curves of the last valid input.
+  function drawCharts() {
+    const { values, results, ranges } = current;
+    lib.setInputs(values);
     const period = lib.curve('period', ranges.period[0], ranges.period[1], CURVE_POINTS);
     drawChart(charts.period, period, CURVE_POINTS, { x: values.period, y: results.B44HAT }, 'wave period Tw [s]', 'B̂44 (non-dimensional)');
     const roll = lib.curve('roll', ranges.roll[0], ranges.roll[1], CURVE_POINTS);
     drawChart(charts.roll, roll, CURVE_POINTS, { x: values.roll, y: results.B44HAT }, 'roll amplitude φ [deg]', 'B̂44 (non-dimensional)');
     document.getElementById('chart-period-desc').textContent =
-      `Stacked components and total B̂44 from Tw ${displayNumber(ranges.period[0], 3)} s to ${displayNumber(ranges.period[1], 3)} s; current point Tw ${field('period').value} s, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
+      `Stacked components and total B̂44 from Tw ${displayNumber(ranges.period[0], 3)} s to ${displayNumber(ranges.period[1], 3)} s; current point Tw ${lib.shortest(values.period)} s, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
     document.getElementById('chart-roll-desc').textContent =
-      `Stacked components and total B̂44 from φ ${displayNumber(ranges.roll[0], 3)}° to ${displayNumber(ranges.roll[1], 3)}°; current point φ ${field('roll').value}°, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
+      `Stacked components and total B̂44 from φ ${displayNumber(ranges.roll[0], 3)}° to ${displayNumber(ranges.roll[1], 3)}°; current point φ ${lib.shortest(values.roll)}°, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
   }
 
   // ---- downloads ----
@@ -535,7 +578,7 @@
     document.getElementById('download-json').addEventListener('click', downloadJson);
     document.getElementById('copy-hydrodyn').addEventListener('click', async (event) => {
       const button = event.currentTarget;
-      const block = current && current.fitted ? current.fitted.hydroDyn : '';
+      const block = current.fitted.hydroDyn; // the button is shown only with a block
       try { await navigator.clipboard.writeText(block); button.textContent = 'HydroDyn block copied'; } catch (e) {
         // Without clipboard access: open the block and select it for Ctrl+C.
         const pre = document.getElementById('hydrodyn');
@@ -546,17 +589,21 @@
       setTimeout(() => { button.textContent = 'Copy the HydroDyn block'; }, 2000);
     });
     for (const button of document.querySelectorAll('[data-download]')) button.addEventListener('click', () => downloadCurve(button.dataset.download));
-    let resizePending = false;
+    // Redrawn at once, before the frame is painted: no frame, and no screenshot, shows a
+    // drawing of another size.
     const resized = new ResizeObserver((entries) => {
       for (const entry of entries) {
-        const chart = Object.values(charts).find((c) => c.svg === entry.target);
-        if (chart) chart.shownWidth = entry.contentRect.width;
+        const chart = Object.values(charts).find((c) => c.box === entry.target);
+        if (chart) chart.shown = { width: entry.contentRect.width, height: entry.contentRect.height };
       }
-      if (resizePending) return;
-      resizePending = true;
-      requestAnimationFrame(() => { resizePending = false; if (current) update(); });
+      const stale = Object.values(charts).some((chart) => {
+        const { width, height } = drawingSize(chart);
+        return chart.width !== width || chart.height !== height;
+      });
+      if (stale && current) drawCharts();
+      else if (stale) update(); // the refusal's empty charts, at the new size
     });
-    for (const chart of Object.values(charts)) resized.observe(chart.svg);
+    for (const chart of Object.values(charts)) resized.observe(chart.box);
     window.addEventListener('pagehide', saveStateInAddress);
     window.addEventListener('hashchange', () => { applyState(new URLSearchParams(location.hash.slice(1))); update(); });
     document.getElementById('loading').remove();

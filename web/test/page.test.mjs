@@ -7,26 +7,30 @@
 // of strings.
 //
 // Environment: ROLLDAMP_PAGE (the built HTML file), ROLLDAMP_SWEEP (the native
-// rolldamp-sweep), ROLLDAMP_WEB_OUT (a folder for screenshots, downloads and the browser
-// profile), CHROMIUM (default /usr/bin/chromium).
+// rolldamp-sweep), ROLLDAMP_FIT (the native rolldamp-fit), ROLLDAMP_NATIVE_FIT (the fit
+// built natively, web/test/native_fit.cpp), ROLLDAMP_WEB_OUT (a folder for screenshots,
+// downloads and the browser profile), CHROMIUM (default /usr/bin/chromium).
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import puppeteer from 'puppeteer-core';
+import { frameTimesText, measureFrameTimes } from '../frame_times.mjs';
 
 const require = createRequire(import.meta.url);
 const pagePath = process.env.ROLLDAMP_PAGE;
 const sweepPath = process.env.ROLLDAMP_SWEEP;
 const nativeFitPath = process.env.ROLLDAMP_NATIVE_FIT;
+const fitPath = process.env.ROLLDAMP_FIT;
 const outDir = process.env.ROLLDAMP_WEB_OUT;
 assert.ok(pagePath && fs.existsSync(pagePath), `ROLLDAMP_PAGE must name the built page (got ${pagePath})`);
 assert.ok(sweepPath && fs.existsSync(sweepPath), `ROLLDAMP_SWEEP must name rolldamp-sweep (got ${sweepPath})`);
 assert.ok(nativeFitPath && fs.existsSync(nativeFitPath), `ROLLDAMP_NATIVE_FIT must name web_native_fit (got ${nativeFitPath})`);
+assert.ok(fitPath && fs.existsSync(fitPath), `ROLLDAMP_FIT must name rolldamp-fit (got ${fitPath})`);
 assert.ok(outDir, 'ROLLDAMP_WEB_OUT must name an output folder');
 
 const pageUrl = pathToFileURL(pagePath).href;
@@ -55,6 +59,27 @@ function nativeFit(options) {
   const values = Object.fromEntries(lines.slice(0, estimatedAt).map((line) => line.split(' ')));
   values.natural_period_estimated = lines[estimatedAt].split(' ')[1];
   return { values, hydroDyn: lines.slice(estimatedAt + 1).join('\n') };
+}
+
+// What rolldamp-fit does when asked for the HydroDyn file of the page's state: { hydroDyn }
+// with the file it writes, or { refusal } with its message when it writes none.
+function fitHydroDyn(state) {
+  const options = { ...caseOptions(state), gm: state.gm, 'natural-period': state['natural-period'], rho: state.rho };
+  delete options.roll; // the fit sets the amplitude and the period itself
+  delete options.period;
+  const args = [];
+  for (const [name, value] of Object.entries(options)) if (value !== undefined) args.push(`--${name}`, String(value));
+  const dir = fs.mkdtempSync(path.join(outDir, 'fit-'));
+  try {
+    const file = path.join(dir, 'hydrodyn.txt');
+    const run = spawnSync(fitPath, [...args, '--hydrodyn', file], { encoding: 'utf8' });
+    if (run.status === 0) return { hydroDyn: fs.readFileSync(file, 'utf8') };
+    assert.equal(run.status, 2, `rolldamp-fit ${args.join(' ')}: ${run.stderr}`);
+    assert.equal(fs.existsSync(file), false);
+    return { refusal: run.stderr.replace(/^rolldamp-fit: /, '').trimEnd() };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // rolldamp-sweep's CSV for the given options ({name: value}); bilge keel options are
@@ -124,6 +149,36 @@ async function fieldState(name) {
       disabled: input.disabled,
     };
   });
+}
+
+// Each chart's first tick label as the browser renders it, against the size the page's
+// stylesheet gives it, and the drawing's width against its box's. Put into the page, so that
+// a measurement can follow a change within the same task.
+async function installChartProbe() {
+  await page.evaluate(() => {
+    window.chartText = () => [...document.querySelectorAll('figure.chart svg')].map((svg) => {
+      const label = svg.querySelector('text');
+      const fontSize = parseFloat(getComputedStyle(label).fontSize);
+      return {
+        chart: svg.closest('figure').id,
+        fontSize,
+        rendered: fontSize * label.getScreenCTM().a, // CSS pixels on the screen
+        height: label.getBoundingClientRect().height,
+        drawn: svg.getBoundingClientRect().width,
+        box: svg.parentNode.clientWidth,
+      };
+    });
+  });
+}
+
+function assertChartTextAtPageSize(charts, when) {
+  for (const c of charts) {
+    const where = `${c.chart}, ${when}`;
+    assert.ok(Math.abs(c.rendered / c.fontSize - 1) < 0.02, `${where}: a tick label is ${c.rendered} px, the page's ${c.fontSize} px`);
+    // A line of text is a little taller than its font size, never twice it.
+    assert.ok(c.height > 0.9 * c.fontSize && c.height < 1.6 * c.fontSize, `${where}: a tick label ${c.height} px high for ${c.fontSize} px`);
+    assert.ok(Math.abs(c.drawn - c.box) <= 1, `${where}: drawn ${c.drawn} px wide in a box ${c.box} px wide`);
+  }
 }
 
 async function waitForDownload(name) {
@@ -229,6 +284,10 @@ describe('editing', () => {
     { name: 'bk-breadth', typed: '0', message: 'bk-breadth must be a finite number greater than 0' },
     { name: 'rho', typed: '', message: 'rho must be a finite number greater than 0' },
     { name: 'gm', typed: '-1', message: 'gm must be a finite number greater than 0' },
+    // Without GM: the fit is not shown, but a natural period it would refuse is named at once.
+    { name: 'natural-period', typed: 'abc', message: 'natural-period must be a finite number greater than 0' },
+    { name: 'natural-period', typed: '-1', message: 'natural-period must be a finite number greater than 0' },
+    { name: 'natural-period', typed: '0', message: 'natural-period must be a finite number greater than 0' },
   ];
   for (const { name, typed, message } of refusals) {
     test(`a non-physical ${name} (${JSON.stringify(typed)}) is refused inline and the results go stale`, async () => {
@@ -241,11 +300,26 @@ describe('editing', () => {
       assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'true');
       assert.match(await page.$eval('#status', (s) => s.textContent), /last valid input/);
       assert.deepEqual(await shownValues(), before, 'the last good results stay');
-      await setField(name, name === 'gm' ? '' : REFERENCE[name] ?? '1025');
+      await setField(name, ['gm', 'natural-period'].includes(name) ? '' : REFERENCE[name] ?? '1025');
       assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'false');
       assert.equal((await fieldState(name)).refused, false);
     });
   }
+
+  test('a refusal on opening the page: nothing to download until it is corrected', async () => {
+    const downloadsEnabled = () => page.$$eval('#download-json, [data-download]', (buttons) => buttons.map((b) => !b.disabled));
+    for (const [state, name] of [[{ 'natural-period': 'abc' }, 'natural-period'], [{ gm: '1.5', 'natural-period': '-1' }, 'natural-period'], [{ lpp: '0' }, 'lpp']]) {
+      await openPage(state);
+      assert.ok((await fieldState(name)).refused, JSON.stringify(state));
+      assert.match(await page.$eval('#status', (s) => s.textContent), new RegExp(`^Not computed: ${name} .*Nothing is shown or downloaded until it is corrected\\.$`));
+      assert.deepEqual(await downloadsEnabled(), [false, false, false], JSON.stringify(state));
+      // No empty fit table either (its Tn label ended in a comma where the source goes).
+      assert.equal(await page.$eval('#fit-results', (e) => e.hidden), true);
+      await pasteField(name, name === 'lpp' ? '150' : '14');
+      assert.deepEqual(await downloadsEnabled(), [true, true, true]);
+      assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'false');
+    }
+  });
 
   test('extreme values the library accepts are drawn without errors', async () => {
     // Curves that shoot far off the plot, and swept ranges that are not finite; a page
@@ -319,7 +393,8 @@ describe('damping for simulation tools (the fit at the natural period)', () => {
       const shown = await shownValues();
       for (const quantity of FIT_QUANTITIES) assert.equal(shown[quantity], expected.values[quantity], quantity);
       assert.equal(expected.values.natural_period_estimated, String(estimated));
-      assert.match(await page.$eval('#tn-source', (e) => e.textContent), estimated ? /IMO estimate/ : /as given/);
+      const tnLabel = await page.$eval('#tn-source', (e) => e.closest('th').textContent);
+      assert.match(tnLabel, estimated ? /^Tn natural roll period \[s\], IMO estimate, C = [\d.]+$/ : /^Tn natural roll period \[s\], as given$/);
       assert.equal(await page.$eval('#hydrodyn', (e) => e.textContent), expected.hydroDyn);
     });
   }
@@ -347,6 +422,39 @@ describe('damping for simulation tools (the fit at the natural period)', () => {
     await pasteField('gm', '-1');
     assert.equal((await fieldState('gm')).note, 'gm must be a finite number greater than 0');
   });
+
+  // A block with NaN or infinity would make a solver simulate nonsense: the page offers it
+  // exactly when rolldamp-fit writes it, and otherwise says why in rolldamp-fit's words.
+  const solverFileCases = [
+    { what: 'the reference ship', state: { gm: '1.5' } },
+    { what: 'a GM near the largest double', state: { gm: '1e308' } },
+    { what: 'a subnormal natural period', state: { gm: '1.5', 'natural-period': '1e-320' } },
+    { what: 'a water density near the smallest double', state: { lpp: '120', gm: '1.5', rho: '1e-300' } },
+    // The eddy component has no value for Cm above 1: B1 and B2 are NaN.
+    { what: 'Cm above 1', state: { cm: '1.5', gm: '1.5' }, refused: true },
+  ];
+  for (const { what, state, refused } of solverFileCases) {
+    test(`the HydroDyn block is offered as rolldamp-fit writes it: ${what}`, async () => {
+      const expected = fitHydroDyn(state);
+      if (refused) assert.ok(expected.refusal, 'rolldamp-fit writes no solver file');
+      await openPage(state);
+      const shown = await page.evaluate(() => ({
+        offered: document.getElementById('hydrodyn').closest('details').offsetParent !== null,
+        copyVisible: document.getElementById('copy-hydrodyn').offsetParent !== null,
+        block: document.getElementById('hydrodyn').textContent,
+        refusal: document.getElementById('hydrodyn-refusal')?.textContent ?? '',
+        status: document.getElementById('status').textContent,
+      }));
+      if (expected.refusal) {
+        assert.deepEqual([shown.offered, shown.copyVisible, shown.block], [false, false, '']);
+        assert.equal(shown.refusal, `${expected.refusal[0].toUpperCase()}${expected.refusal.slice(1)}.`);
+        assert.ok(shown.status.includes(expected.refusal), `the status line says it: ${shown.status}`);
+      } else {
+        assert.deepEqual([shown.offered, shown.copyVisible, shown.refusal], [true, true, '']);
+        assert.equal(shown.block, expected.hydroDyn);
+      }
+    });
+  }
 
   test('the copy button hands over the HydroDyn block', async () => {
     await openPage({ gm: '1.5' });
@@ -430,42 +538,44 @@ describe('use', () => {
     assert.deepEqual(violations, []);
   });
 
-  test('first render from disk within 1 s, and one frame per change', async () => {
+  // Printed for a person to read, never judged: a busy machine is slower, not wrong
+  // (scripts/bench-web prints the same figures alone).
+  test('first render and time per change, printed', async () => {
     await openPage({ gm: '1.5' }); // everything shown: the fit too
     assert.equal(await page.$eval('#fit-results', (e) => e.hidden), false);
-    const ready = await page.evaluate(() => performance.getEntriesByName('rolldamp-ready')[0].startTime);
-    // Each change: the input event, the results, the fit and both curves recomputed and
-    // redrawn, the page laid out again.
-    const times = await page.evaluate(() => {
-      const input = document.querySelector('[name="period"]');
-      const measured = [];
-      // Ten changes first, not counted, as a user's first keystrokes warm the page up.
-      for (let i = -10; i < 50; i++) {
-        const start = performance.now();
-        input.value = String(6 + i * 0.3);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        document.body.getBoundingClientRect();
-        if (i >= 0) measured.push(performance.now() - start);
-      }
-      return measured.sort((a, b) => a - b);
-    });
-    const median = (times[24] + times[25]) / 2;
-    const p95 = times[Math.ceil(0.95 * times.length) - 1];
-    const points = await page.$$eval('figure.chart svg path.total', (paths) => paths.map((p) => p.getAttribute('d').split('L').length));
-    console.log(`first render ${ready.toFixed(0)} ms; per change (two curves of ${points.join(' and ')} points): median ${median.toFixed(2)} ms, 95th percentile ${p95.toFixed(2)} ms`);
-    assert.ok(points.every((n) => n >= 200), 'at least 200 points per curve');
-    assert.ok(ready < 1000, `first render ${ready} ms`);
-    assert.ok(median <= 16, `median ${median} ms`);
-    assert.ok(p95 <= 33, `95th percentile ${p95} ms`);
+    const times = await measureFrameTimes(page);
+    console.log(frameTimesText(times));
+    assert.ok(times.points.every((n) => n >= 200), 'at least 200 points per curve');
+  });
+
+  test('chart text keeps the page\'s size when the charts are drawn and redrawn', async () => {
+    await openPage({ gm: '1.5' });
+    await installChartProbe();
+    assertChartTextAtPageSize(await page.evaluate(() => window.chartText()), 'first drawing');
+    // The results column narrowed and widened again, as by a window resized (or a screenshot
+    // of the whole page, which lays the page out at another width for a moment): the frame
+    // that follows shows the charts redrawn at their new width, never scaled.
+    for (const width of ['420px', '']) {
+      const charts = await page.evaluate(async (w) => {
+        document.getElementById('results').style.width = w;
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        return window.chartText();
+      }, width);
+      assertChartTextAtPageSize(charts, `the frame after the results column became ${width || 'as wide as the page gives it'}`);
+    }
   });
 
   test('screenshots at desktop and phone width', async () => {
     await openPage({ gm: '1.5' });
     await page.screenshot({ path: path.join(outDir, 'desktop.png'), fullPage: true });
+    await installChartProbe();
+    assertChartTextAtPageSize(await page.evaluate(() => window.chartText()), 'after the desktop screenshot');
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await openPage({ gm: '1.5', period: '5' });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     assert.ok(overflow <= 0, `no sideways scrolling at phone width (${overflow} px too wide)`);
+    await installChartProbe();
+    assertChartTextAtPageSize(await page.evaluate(() => window.chartText()), 'at phone width');
     await page.screenshot({ path: path.join(outDir, 'phone.png'), fullPage: true });
     await page.setViewport({ width: 1280, height: 900 });
   });

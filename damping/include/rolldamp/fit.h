@@ -183,4 +183,10 @@ std::string hydroDynDampingBlocks(const FitResult& result);
 // with no names, B1 at row 4, column 4: the plain layout BEM tools read.
 std::string linearDampingMatrix(const FitResult& result);
 
+// Why the fitted B1 and B2 cannot go into a solver's input file (hydroDynDampingBlocks,
+// linearDampingMatrix), one sentence for a person naming the cause; nothing when they can.
+// A solver takes a NaN or an infinity in its damping matrix without complaint and simulates
+// nonsense, so every front end offers no such file where this says why.
+std::optional<std::string> solverFileRefusal(const FitResult& result);
+
 }  // namespace rolldamp
