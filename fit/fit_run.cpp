@@ -1,5 +1,6 @@
 #include "fit/fit_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -38,12 +39,18 @@ void runFit(const FitRequest& request) {
     }
     const rolldamp::FitResult result = rolldamp::fitRollDamping(request.input);
     const bool solverFiles = !request.hydroDynPath.empty() || !request.matrixPath.empty();
-    if (solverFiles &&
-        !(std::isfinite(result.linearDamping) && std::isfinite(result.quadraticDamping)))
-        throw FitUsageError(
-            "the damping is not finite for these particulars, so no solver file is written: " +
-            (result.warnings.empty() ? std::string("see the report")
-                                     : result.warnings.front().message));
+    if (solverFiles) {
+        // The warning that names what is not finite, not one of the ranges before it.
+        const auto nonFinite = std::find_if(
+            result.warnings.begin(), result.warnings.end(),
+            [](const rolldamp::FitWarning& warning) { return warning.code == "non-finite"; });
+        if (nonFinite != result.warnings.end() || !std::isfinite(result.linearDamping) ||
+            !std::isfinite(result.quadraticDamping))
+            throw FitUsageError(
+                "not every result is finite for these inputs, so no solver file is written: " +
+                (nonFinite == result.warnings.end() ? std::string("see the report")
+                                                    : nonFinite->message));
+    }
 
     std::vector<NamedText> outputs;
     const std::string standardOutput = "-";
