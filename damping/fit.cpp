@@ -4,9 +4,11 @@
 #include "rolldamp/fit.h"
 #include "rolldamp/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 
 namespace rolldamp {
@@ -52,6 +54,205 @@ FitWarning rangeWarning(const ValidityRange& range, double value) {
     return {std::string(range.name), message};
 }
 
+// What the fit learnt of the method's damping at the amplitudes it evaluated, for the
+// warnings.
+struct Evaluations {
+    int count = 0;
+    int nonFinite = 0;  // amplitudes with B44HAT not finite
+    double firstNonFiniteDeg = 0.0;
+    std::vector<std::string_view> negativeComponents;  // at any amplitude, each once
+
+    void add(double rollDeg, const DampingComponents& damping) {
+        ++count;
+        if (!std::isfinite(damping.B44HAT) && nonFinite++ == 0) firstNonFiniteDeg = rollDeg;
+        for (const std::string_view name : rolldamp::negativeComponents(damping))
+            if (std::find(negativeComponents.begin(), negativeComponents.end(), name) ==
+                negativeComponents.end())
+                negativeComponents.push_back(name);
+    }
+};
+
+// The line intercept + slope t that minimises the sum of the squared relative differences
+// ((intercept + slope t_i) - y_i) / y_i, for t_i > 0 rising: least squares with weights
+// 1 / y_i^2. The method's damping curves upwards (the bilge keels' share grows faster than
+// the amplitude), and plain least squares would give up the small amplitudes, where a
+// decaying roll spends most of its cycles, for the large ones; this fit halves the largest
+// relative difference.
+//
+// The sums run in units of the smallest |y_i| and of the largest t_i, so that the weights lie
+// in (0, 1] and no sum exceeds kFitSampleCount whatever the scale of the damping (rho, the
+// natural period) and of the amplitudes. They run about the weighted means, so that they do
+// not cancel: over a narrow range the differences t_i - mean are nearly exact, and B2 keeps
+// the accuracy the data allow. Where the damping spans more than kWeighableSpan over the
+// range, the smallest weights would lose their digits: the line is NaN then.
+struct Line {
+    double intercept = 0.0;
+    double slope = 0.0;
+};
+
+constexpr double kWeighableSpan = 1e150;
+
+Line fitRelativeDifferences(const std::array<double, kFitSampleCount>& t,
+                            const std::array<double, kFitSampleCount>& y) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    double yUnit = std::numeric_limits<double>::infinity(), yLargest = 0.0;
+    for (const double value : y) {
+        if (!std::isfinite(value)) return {kNaN, kNaN};
+        yUnit = std::fmin(yUnit, std::fabs(value));
+        yLargest = std::fmax(yLargest, std::fabs(value));
+    }
+    if (!(yLargest <= kWeighableSpan * yUnit)) return {kNaN, kNaN};
+    const double tUnit = t[kFitSampleCount - 1];
+    std::array<double, kFitSampleCount> tau{}, eta{}, weight{};
+    double weightSum = 0.0, tauMean = 0.0, etaMean = 0.0;
+    for (int i = 0; i < kFitSampleCount; ++i) {
+        tau[i] = t[i] / tUnit;
+        eta[i] = y[i] / yUnit;
+        weight[i] = 1.0 / (eta[i] * eta[i]);
+        weightSum += weight[i];
+        tauMean += weight[i] * tau[i];
+        etaMean += weight[i] * eta[i];
+    }
+    tauMean /= weightSum;
+    etaMean /= weightSum;
+    double sxy = 0.0, sxx = 0.0;
+    for (int i = 0; i < kFitSampleCount; ++i) {
+        sxy += weight[i] * ((tau[i] - tauMean) * (eta[i] - etaMean));
+        sxx += weight[i] * ((tau[i] - tauMean) * (tau[i] - tauMean));
+    }
+    const double slope = sxy / sxx;
+    return {(etaMean - slope * tauMean) * yUnit, (slope / tUnit) * yUnit};
+}
+
+// Six significant digits, for quantities the user did not type.
+std::string sixDigits(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+    return std::string(buffer, end);
+}
+
+// "a", "a and b", "a, b and c"; each name as describe gives it.
+template <typename Describe>
+std::string joined(const std::vector<std::string_view>& names, Describe describe) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += describe(names[i]);
+    }
+    return text;
+}
+
+std::string componentName(std::string_view name) {
+    const std::string_view kind = name == "BFHAT"   ? "friction"
+                                  : name == "BWHAT" ? "wave"
+                                  : name == "BEHAT" ? "eddy"
+                                                    : "bilge keel";
+    return std::string(kind) + " component " + std::string(name);
+}
+
+// The negative components, named; "is" or "are" after them.
+std::string negativeComponentsText(const std::vector<std::string_view>& names) {
+    return joined(names, componentName) + (names.size() > 1 ? " are negative" : " is negative");
+}
+
+// A result that is not finite, with the input that makes it so: first the method's damping
+// (then a particular outside its ranges or an extreme amplitude is to blame), then its
+// dimensional unit rho volume B^2 sqrt(2g / B) (rho or the ship's size), then the fit, then
+// the results in the order of kFitQuantities.
+std::optional<FitWarning> nonFiniteWarning(const FitInput& input, const FitResult& result,
+                                           const Evaluations& evaluations, const Line& line,
+                                           double dampingUnit, unsigned outside) {
+    if (evaluations.nonFinite > 0) {
+        std::string message =
+            "the method's damping B44HAT is not finite at " +
+            std::to_string(evaluations.nonFinite) + " of the " + std::to_string(evaluations.count) +
+            " amplitudes evaluated, the first " + shortestText(evaluations.firstNonFiniteDeg) + " deg";
+        std::vector<std::string_view> names;
+        for (std::size_t i = 0; i < kValidityRanges.size(); ++i)
+            if (outside & (1u << i)) names.push_back(kValidityRanges[i].name);
+        // At every amplitude it is the particulars, most likely those out of range; at some
+        // it is the amplitude named.
+        if (!names.empty() && evaluations.nonFinite == evaluations.count)
+            message += ", with " +
+                       joined(names, [](std::string_view name) { return std::string(name); }) +
+                       " outside the method's range" + (names.size() > 1 ? "s" : "");
+        return FitWarning{"non-finite", message};
+    }
+    const std::string volume = sixDigits(result.displacementVolume) + " m^3";
+    if (!std::isfinite(dampingUnit))
+        return FitWarning{"non-finite",
+                          "the dimensional damping B44 = B44HAT rho volume B^2 sqrt(2g / B) is "
+                          "not finite for rho = " +
+                              shortestText(input.waterDensity) + " kg/m^3 and a volume of " + volume};
+    const std::string range =
+        shortestText(input.fitFromDeg) + " to " + shortestText(input.fitToDeg) + " deg";
+    if (!(std::isfinite(line.intercept) && std::isfinite(line.slope)))
+        return FitWarning{"non-finite", "the fitted B1 and B2 are not finite: over " + range +
+                                            " the method's damping spans more than a factor of " +
+                                            sixDigits(kWeighableSpan) +
+                                            " or is zero, beyond what a fit of relative "
+                                            "differences can weigh"};
+    const std::string period =
+        "a natural period of " + shortestText(result.naturalPeriod) + " s" +
+        (result.naturalPeriodEstimated
+             ? " (the IMO estimate for gm = " + shortestText(input.metacentricHeight) + " m)"
+             : "");
+    for (const FitQuantity& quantity : kFitQuantities) {
+        const double value = result.*quantity.field;
+        if (std::isfinite(value) || quantity.field == &FitResult::imoPeriodCoefficient) continue;
+        const std::string what =
+            std::string(quantity.name) + " (" + std::string(quantity.meaning) + ") is not finite";
+        if (quantity.field == &FitResult::restoring)
+            return FitWarning{"non-finite", what +
+                                                " for gm = " + shortestText(input.metacentricHeight) +
+                                                " m, rho = " + shortestText(input.waterDensity) +
+                                                " kg/m^3 and a volume of " + volume};
+        if (quantity.field == &FitResult::linearDamping)
+            return FitWarning{"non-finite", what + " for rho = " + shortestText(input.waterDensity) +
+                                                " kg/m^3 and a volume of " + volume};
+        // Everything else divides by omega_n or its square.
+        return FitWarning{"non-finite", what + " for " + period + ", omega_n = " +
+                                            sixDigits(result.naturalFrequency) + " rad/s"};
+    }
+    for (const FitTableRow& row : result.amplitudes)
+        for (const FitTableColumn& column : kFitTableColumns)
+            if (!std::isfinite(row.*column.field))
+                return FitWarning{"non-finite", "the table's " + std::string(column.name) +
+                                                    " is not finite at " + shortestText(row.rollDeg) +
+                                                    " deg"};
+    return std::nullopt;
+}
+
+FitWarning negativeComponentWarning(const std::vector<std::string_view>& names) {
+    std::string message = "the method's " + negativeComponentsText(names) + " for this hull";
+    if (std::find(names.begin(), names.end(), "BEHAT") != names.end())
+        message += " (its eddy formula gives negative values for full hulls, Cb above about 0.843)";
+    return {"negative-component",
+            message + ", so its damping lies below the sum of the other components"};
+}
+
+FitWarning negativeDampingWarning(double B1, double B2,
+                                  const std::vector<std::string_view>& negativeComponents) {
+    const char* which = B1 < 0.0 && B2 < 0.0 ? "B1 and B2 are"
+                        : B1 < 0.0           ? "the linear damping B1 is"
+                                             : "the quadratic damping B2 is";
+    // BFHAT and BWHAT do not depend on the amplitude, and BEHAT and BBKHAT grow with it: only
+    // a negative one of these two makes the damping fall. Then B2 < 0 is the method's, not an
+    // artefact of the fit.
+    std::vector<std::string_view> falling;
+    for (const std::string_view name : negativeComponents)
+        if (name == "BEHAT" || name == "BBKHAT") falling.push_back(name);
+    if (B2 < 0.0 && !falling.empty())
+        return {"negative-damping", std::string(which) +
+                                        " negative: the method's damping falls with the amplitude "
+                                        "for this hull, since its " +
+                                        negativeComponentsText(falling)};
+    return {"negative-damping", std::string(which) +
+                                    " negative: a simulated roll would gain energy at some "
+                                    "amplitudes; try a narrower fit range"};
+}
+
 // The number right-aligned in a field of 14 characters, as HydroDyn's sample files lay out
 // their matrices; a wider number still gets a blank before it, since HydroDyn splits on
 // blanks.
@@ -85,10 +286,22 @@ double imoNaturalRollPeriod(double Lpp, double breadth, double BOverD, double me
     return ((2.0 * imoRollPeriodCoefficient(Lpp, BOverD)) * breadth) / std::sqrt(metacentricHeight);
 }
 
+double criticalDampingRatio(double B44HAT, const Derived& derived, double metacentricHeight) {
+    return ((B44HAT * derived.omegaHat) * derived.breadth) / metacentricHeight;
+}
+
 std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg) {
-    if (isPositive(fromDeg) && std::isfinite(toDeg) && toDeg > fromDeg) return std::nullopt;
-    return NonPhysicalValue{Input::FitRange, nameOf(Input::FitRange),
-                            "must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg]"};
+    const auto invalid = [](std::string_view reason) {
+        return NonPhysicalValue{Input::FitRange, nameOf(Input::FitRange), reason};
+    };
+    if (!(isPositive(fromDeg) && std::isfinite(toDeg) && toDeg > fromDeg))
+        return invalid("must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg]");
+    static_assert(kFitRangeMinimumRelativeWidth == 1e-5, "the message below quotes it");
+    if (toDeg - fromDeg < kFitRangeMinimumRelativeWidth * toDeg)
+        return invalid(
+            "must be wider, TO - FROM at least 1e-05 TO: a narrower range cannot determine both "
+            "B1 and B2");
+    return std::nullopt;
 }
 
 std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>& amplitudesDeg) {
@@ -145,80 +358,67 @@ FitResult fitRollDamping(const FitInput& input) {
     Particulars ship = input.particulars;
     ship.Tw = result.naturalPeriod;
     const Derived derived = deriveParticulars(ship);
-    auto equivalentDamping = [&](double rollDeg, double& B44HAT) {
+    Evaluations evaluations;
+    auto methodDamping = [&](double rollDeg) {
         ship.phiDeg = rollDeg;
-        B44HAT = rollDamping(ship, derived).B44HAT;
-        return dimensionalDamping(B44HAT, ship, derived, input.waterDensity);
+        const DampingComponents damping = rollDamping(ship, derived);
+        evaluations.add(rollDeg, damping);
+        return damping.B44HAT;
     };
 
     result.omegaHat = derived.omegaHat;
     result.breadth = derived.breadth;
     result.draft = derived.draft;
     result.displacementVolume = displacementVolume(ship, derived);
-    const double omegaN = (2.0 * kPi) / result.naturalPeriod;
+    // The method's omega, at which the damping is evaluated, for everything of the period.
+    const double omegaN = derived.omega;
     result.naturalFrequency = omegaN;
     result.restoring =
         ((input.waterDensity * kGravity) * result.displacementVolume) * input.metacentricHeight;
     result.rollInertia = result.restoring / (omegaN * omegaN);
     result.criticalDamping = (2.0 * result.rollInertia) * omegaN;
 
-    // Least squares of the relative differences between B1 + x B2, x = (8 / (3 pi)) omega_n
-    // phi_a, and B_eq: weights 1 / B_eq^2. The method's damping curves upwards (the bilge
-    // keels' share grows faster than the amplitude), and plain least squares would give up
-    // the small amplitudes, where a decaying roll spends most of its cycles, for the large
-    // ones; this fit halves the largest relative difference. Sums about the weighted means,
-    // so that they do not cancel.
+    // The fit in the method's own unit, B44HAT against degrees, then B1 and B2 in SI: the
+    // relative differences do not depend on the scale, and B44HAT is of order 0.01 whatever
+    // rho is.
+    std::array<double, kFitSampleCount> rollDeg{}, B44HAT{};
+    for (int i = 0; i < kFitSampleCount; ++i) {
+        rollDeg[i] = fitSampleDeg(input, i);
+        B44HAT[i] = methodDamping(rollDeg[i]);
+    }
+    const Line line = fitRelativeDifferences(rollDeg, B44HAT);
+    const double dampingUnit = dimensionalDamping(1.0, ship, derived, input.waterDensity);
     const double slopeScale = kQuadraticToLinear * omegaN * kRadiansPerDegree;
-    std::array<double, kFitSampleCount> x{}, y{}, weight{};
-    double B44HAT = 0.0;
-    int nonFinite = 0;
-    double weightSum = 0.0, xMean = 0.0, yMean = 0.0;
-    for (int i = 0; i < kFitSampleCount; ++i) {
-        const double rollDeg = fitSampleDeg(input, i);
-        x[i] = slopeScale * rollDeg;
-        y[i] = equivalentDamping(rollDeg, B44HAT);
-        if (!std::isfinite(y[i])) ++nonFinite;
-        weight[i] = 1.0 / (y[i] * y[i]);
-        weightSum += weight[i];
-        xMean += weight[i] * x[i];
-        yMean += weight[i] * y[i];
-    }
-    xMean /= weightSum;
-    yMean /= weightSum;
-    double sxy = 0.0, sxx = 0.0;
-    for (int i = 0; i < kFitSampleCount; ++i) {
-        sxy += weight[i] * ((x[i] - xMean) * (y[i] - yMean));
-        sxx += weight[i] * ((x[i] - xMean) * (x[i] - xMean));
-    }
-    const double B2 = sxy / sxx;
-    const double B1 = yMean - B2 * xMean;
+    const double B1 = line.intercept * dampingUnit;
+    const double B2 = (line.slope * dampingUnit) / slopeScale;
     result.linearDamping = B1;
     result.quadraticDamping = B2;
 
     // NaN in any term leaves the residual NaN: the comparison below lets it through.
     double residual = 0.0;
-    auto compare = [&](double fitted, double direct) {
+    auto compare = [&](double amplitude, double direct) {
+        const double fitted = line.intercept + line.slope * amplitude;
         const double relative = std::fabs(fitted - direct) / std::fabs(direct);
         if (!(relative <= residual)) residual = std::isnan(residual) ? residual : relative;
     };
-    for (int i = 0; i < kFitSampleCount; ++i) compare(B1 + x[i] * B2, y[i]);
+    for (int i = 0; i < kFitSampleCount; ++i) compare(rollDeg[i], B44HAT[i]);
 
     result.alpha = B1 / (2.0 * result.rollInertia);
     result.beta = B2 / result.rollInertia;
     result.extinctionA = (kPi * result.alpha) / omegaN;
     result.extinctionB = (4.0 * result.beta) / 3.0;
 
-    const int evaluated = kFitSampleCount + static_cast<int>(input.tableAmplitudesDeg.size());
     result.amplitudes.reserve(input.tableAmplitudesDeg.size());
-    for (const double rollDeg : input.tableAmplitudesDeg) {
+    for (const double amplitude : input.tableAmplitudesDeg) {
         FitTableRow row;
-        row.rollDeg = rollDeg;
-        row.B44 = equivalentDamping(rollDeg, row.B44HAT);
-        row.B44Fit = B1 + (slopeScale * rollDeg) * B2;
-        row.zeta = row.B44 / result.criticalDamping;
-        row.N = result.extinctionA / rollDeg + result.extinctionB * kRadiansPerDegree;
-        if (!std::isfinite(row.B44)) ++nonFinite;
-        if (rollDeg >= input.fitFromDeg && rollDeg <= input.fitToDeg) compare(row.B44Fit, row.B44);
+        row.rollDeg = amplitude;
+        row.B44HAT = methodDamping(amplitude);
+        row.B44 = dimensionalDamping(row.B44HAT, ship, derived, input.waterDensity);
+        row.B44Fit = B1 + (slopeScale * amplitude) * B2;
+        row.zeta = criticalDampingRatio(row.B44HAT, derived, input.metacentricHeight);
+        row.N = result.extinctionA / amplitude + result.extinctionB * kRadiansPerDegree;
+        if (amplitude >= input.fitFromDeg && amplitude <= input.fitToDeg)
+            compare(amplitude, row.B44HAT);
         result.amplitudes.push_back(row);
     }
     result.fitMaxRelativeResidual = residual;
@@ -228,33 +428,18 @@ FitResult fitRollDamping(const FitInput& input) {
         if (outside & (1u << i))
             result.warnings.push_back(rangeWarning(
                 kValidityRanges[i], rangedValue(ship, derived, kValidityRanges[i].quantity)));
-    if (nonFinite > 0)
-        result.warnings.push_back(
-            {"non-finite", "the method's damping is not finite at " + std::to_string(nonFinite) +
-                               " of the " + std::to_string(evaluated) + " amplitudes evaluated"});
-    else if (!(std::isfinite(B1) && std::isfinite(B2)))
-        // The damping is finite but its sums are not: the terms x^2 and 1 / B_eq^2 overflow
-        // or vanish for so extreme a natural period or fit range.
-        result.warnings.push_back(
-            {"non-finite", "the fitted B1 and B2 are not finite: a natural period of " +
-                               shortestText(result.naturalPeriod) + " s and a fit over " +
-                               shortestText(input.fitFromDeg) + " to " + shortestText(input.fitToDeg) +
-                               " deg are beyond what the fit can sum"});
+    if (auto warning = nonFiniteWarning(input, result, evaluations, line, dampingUnit, outside))
+        result.warnings.push_back(*warning);
     if (residual > kFitResidualWarningLimit)
         result.warnings.push_back(
             {"fit-residual", "the fit differs from the method by up to " + percent(residual) +
                                  " over " + shortestText(input.fitFromDeg) + " to " +
                                  shortestText(input.fitToDeg) + " deg (more than " +
                                  percent(kFitResidualWarningLimit) + ")"});
-    if (B1 < 0.0 || B2 < 0.0) {
-        const char* which = B1 < 0.0 && B2 < 0.0 ? "B1 and B2 are"
-                            : B1 < 0.0           ? "the linear damping B1 is"
-                                                 : "the quadratic damping B2 is";
-        result.warnings.push_back(
-            {"negative-damping", std::string(which) +
-                                     " negative: a simulated roll would gain energy at some "
-                                     "amplitudes; try a narrower fit range"});
-    }
+    if (!evaluations.negativeComponents.empty())
+        result.warnings.push_back(negativeComponentWarning(evaluations.negativeComponents));
+    if (B1 < 0.0 || B2 < 0.0)
+        result.warnings.push_back(negativeDampingWarning(B1, B2, evaluations.negativeComponents));
     return result;
 }
 
@@ -276,14 +461,16 @@ std::string linearDampingMatrix(const FitResult& result) {
 }
 
 std::optional<std::string> solverFileRefusal(const FitResult& result) {
-    if (std::isfinite(result.linearDamping) && std::isfinite(result.quadraticDamping))
+    // The warning that names what is not finite, not one of the ranges before it.
+    const auto nonFinite =
+        std::find_if(result.warnings.begin(), result.warnings.end(),
+                     [](const FitWarning& warning) { return warning.code == "non-finite"; });
+    if (nonFinite == result.warnings.end() && std::isfinite(result.linearDamping) &&
+        std::isfinite(result.quadraticDamping))
         return std::nullopt;
-    std::string text =
-        "the damping is not finite for these particulars, so no solver file is written";
-    // The first warning names the cause: a particular outside the method's ranges, or sums
-    // beyond what the fit can hold.
-    if (!result.warnings.empty()) text += ": " + result.warnings.front().message;
-    return text;
+    return "not every result is finite for these inputs, so no solver file is written: " +
+           (nonFinite == result.warnings.end() ? std::string("see the report")
+                                               : nonFinite->message);
 }
 
 }  // namespace rolldamp

@@ -2,6 +2,7 @@
 // everything of the model that is not one of the four components.
 
 #include <cmath>
+#include <utility>
 
 #include "rolldamp/damping.h"
 
@@ -28,6 +29,19 @@ DampingComponents rollDamping(const Particulars& particulars, const Derived& der
     components.B44HAT =
         ((components.BFHAT + components.BWHAT) + components.BEHAT) + components.BBKHAT;
     return components;
+}
+
+std::vector<std::string_view> negativeComponents(const DampingComponents& damping) {
+    const std::pair<std::string_view, double> components[] = {
+        {"BFHAT", damping.BFHAT},
+        {"BWHAT", damping.BWHAT},
+        {"BEHAT", damping.BEHAT},
+        {"BBKHAT", damping.BBKHAT},
+    };
+    std::vector<std::string_view> names;
+    for (const auto& [name, value] : components)
+        if (value < 0.0) names.push_back(name);
+    return names;
 }
 
 double displacementVolume(const Particulars& p, const Derived& derived) {

@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 // One line of the quantities' list: symbol, value with its unit, what it is.
@@ -13,6 +17,42 @@ void appendQuantity(std::string& text, const char* symbol, const std::string& va
 void appendQuantity(std::string& text, const char* symbol, double value, const char* unit,
                     const std::string& meaning) {
     appendQuantity(text, symbol, fmt::format("{:.6g} {}", value, unit), meaning);
+}
+
+// The table of the method and the fit per amplitude. Each column is as wide as its usual
+// width or, for longer numbers, its longest number and a blank, so that the columns stay
+// apart and aligned whatever the numbers.
+void appendTable(std::string& text, const std::vector<rolldamp::FitTableRow>& rows) {
+    struct Column {
+        const char* heading;
+        double rolldamp::FitTableRow::*field;
+        std::size_t width;
+    };
+    Column columns[] = {
+        {"roll [deg]", &rolldamp::FitTableRow::rollDeg, 10},
+        {"B44HAT", &rolldamp::FitTableRow::B44HAT, 13},
+        {"B44 [N m s/rad]", &rolldamp::FitTableRow::B44, 17},
+        {"fit [N m s/rad]", &rolldamp::FitTableRow::B44Fit, 17},
+        {"zeta", &rolldamp::FitTableRow::zeta, 12},
+        {"N [1/deg]", &rolldamp::FitTableRow::N, 12},
+    };
+    std::vector<std::vector<std::string>> cells(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (Column& column : columns) {
+            cells[r].push_back(fmt::format("{:.6g}", rows[r].*column.field));
+            const std::size_t blank = &column == &columns[0] ? 0 : 1;
+            column.width = std::max(column.width, cells[r].back().size() + blank);
+        }
+    auto out = std::back_inserter(text);
+    text += '\n';
+    for (const Column& column : columns)
+        fmt::format_to(out, "{:>{}}", column.heading, column.width);
+    text += '\n';
+    for (const std::vector<std::string>& row : cells) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            fmt::format_to(out, "{:>{}}", row[c], columns[c].width);
+        text += '\n';
+    }
 }
 
 }  // namespace
@@ -61,13 +101,7 @@ std::string formatFitReport(const rolldamp::FitInput& input, const rolldamp::Fit
                        "C = 0.373 + 0.023 B/d - 0.043 Lpp/100 = {:.6g}\n",
                        result.imoPeriodCoefficient);
 
-    if (!result.amplitudes.empty()) {
-        fmt::format_to(out, "\n{:>10}{:>13}{:>17}{:>17}{:>12}{:>12}\n", "roll [deg]", "B44HAT",
-                       "B44 [N m s/rad]", "fit [N m s/rad]", "zeta", "N [1/deg]");
-        for (const rolldamp::FitTableRow& row : result.amplitudes)
-            fmt::format_to(out, "{:>10.6g}{:>13.6g}{:>17.6g}{:>17.6g}{:>12.6g}{:>12.6g}\n",
-                           row.rollDeg, row.B44HAT, row.B44, row.B44Fit, row.zeta, row.N);
-    }
+    if (!result.amplitudes.empty()) appendTable(text, result.amplitudes);
     if (!result.warnings.empty()) {
         text += '\n';
         for (const rolldamp::FitWarning& warning : result.warnings)

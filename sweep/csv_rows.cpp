@@ -6,12 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "rolldamp/fit.h"
 #include "sweep/input_columns.h"
-
-double criticalDampingRatio(const rolldamp::Derived& derived,
-                            const rolldamp::DampingComponents& damping, double metacentricHeight) {
-    return ((damping.B44HAT * derived.omegaHat) * derived.breadth) / metacentricHeight;
-}
 
 ResultValues resultValues(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
                           const rolldamp::DampingComponents& damping,
@@ -26,9 +22,9 @@ ResultValues resultValues(const rolldamp::Particulars& p, const rolldamp::Derive
             damping.BBKHAT,
             damping.B44HAT,
             rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings.waterDensity),
-            settings.metacentricHeight
-                ? criticalDampingRatio(derived, damping, *settings.metacentricHeight)
-                : std::nan("")};
+            settings.metacentricHeight ? rolldamp::criticalDampingRatio(damping.B44HAT, derived,
+                                                                        *settings.metacentricHeight)
+                                       : std::nan("")};
 }
 
 std::string csvHeader(const DimensionalSettings& settings) {

@@ -20,12 +20,6 @@ struct DimensionalSettings {
     std::optional<double> metacentricHeight;           // GM [m]; adds the zeta column when set
 };
 
-// zeta = B44HAT * omegaHat * B / GM: the fraction of critical damping when the natural
-// roll period equals the period of the row. It follows from B44 above, the restoring
-// moment rho g volume GM and the natural frequency omega = omegaHat * sqrt(2g / B).
-double criticalDampingRatio(const rolldamp::Derived& derived,
-                            const rolldamp::DampingComponents& damping, double metacentricHeight);
-
 // The columns computed for each row, zeta last (only with a metacentric height).
 inline constexpr std::array<std::string_view, 11> kResultColumns{
     "breadth", "draft",  "omega",  "omegaHat", "BFHAT", "BWHAT",

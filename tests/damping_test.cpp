@@ -9,6 +9,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Every expected figure below is the method's own: its published worked figures (six
 // significant digits) and the results file of a complete run of the method's program (sixteen
@@ -297,6 +299,46 @@ TEST(EddyComponent, ProportionalToRollAmplitude) {
     EXPECT_NEAR(at20, 2.0 * at10, 4e-16 * at20) << full(at20) << " against " << full(at10);
 }
 
+// BEHAT has the sign of its coefficient (0.0155 - 0.0182 Cb) (B/d - 1.8)^3 + (a quartic in
+// Cb), whose zero, found by bisection of the written formula by hand (python), lies at
+// Cb = 0.842586 for B/d 2.5 and at Cb = 0.846063 for B/d 4.5; nothing else in the method
+// moves it. The friction radius ((Cb B/d + 1.7) (0.145 Cb + 0.887) - 2 OG/d) d / pi turns
+// negative above OG/d = 1.878 for the reference hull, and BFHAT with its cube.
+struct NegativeCase {
+    const char* what;
+    Entered entered;
+    std::vector<std::string_view> names;
+};
+
+std::ostream& operator<<(std::ostream& out, const NegativeCase& c) { return out << c.what; }
+
+class NegativeComponents : public testing::TestWithParam<NegativeCase> {};
+
+TEST_P(NegativeComponents, NameEachComponentBelowZero) {
+    const NegativeCase& c = GetParam();
+    const DampingComponents damping = dampingOf(c.entered);
+    EXPECT_EQ(negativeComponents(damping), c.names)
+        << "BFHAT " << full(damping.BFHAT) << " BEHAT " << full(damping.BEHAT);
+}
+
+const NegativeCase kNegativeCases[] = {
+    {"reference hull", {}, {}},
+    {"Cb just below the eddy zero at B/d 2.5", {.BOverD = 2.5, .Cb = 0.8425}, {}},
+    {"Cb just above the eddy zero at B/d 2.5", {.BOverD = 2.5, .Cb = 0.8427}, {"BEHAT"}},
+    {"Cb just below the eddy zero at B/d 4.5, other ends of the ranges",
+     {.BOverD = 4.5, .Cb = 0.8460, .Cm = 0.9, .OGOverD = 0.2, .phiDeg = 40.0, .Tw = 30.0},
+     {}},
+    {"Cb just above the eddy zero at B/d 4.5, other ends of the ranges",
+     {.BOverD = 4.5, .Cb = 0.8462, .Cm = 0.99, .OGOverD = -1.5, .phiDeg = 1.0, .Tw = 5.0},
+     {"BEHAT"}},
+    {"Cb at the end of its range without bilge keels",
+     {.BOverD = 3.7, .Cb = 0.85, .hasBilgeKeels = false},
+     {"BEHAT"}},
+    {"centre of gravity far above the waterline", {.OGOverD = 2.0}, {"BFHAT"}},
+    {"both, named in the order of the struct", {.Cb = 0.3, .OGOverD = 2.0}, {"BFHAT", "BEHAT"}},
+};
+INSTANTIATE_TEST_SUITE_P(Particulars, NegativeComponents, testing::ValuesIn(kNegativeCases));
+
 // With OG/d = 0 the amplitude correction is multiplied by zero, so Cm has no influence at all.
 TEST(WaveComponent, IndependentOfMidshipCoefficientWhenOGdIsZero) {
     const double reference = componentOf(&waveComponent, {.OGOverD = 0.0});
@@ -379,7 +421,9 @@ const RangeCase kRangeCases[] = {
     {"NaN is outside", {.Cb = kNaN}, 1u << 1},
     {"bilge keel length below", {.lBKOverLpp = 0.049}, 1u << 5},
     {"bilge keel breadth above", {.bBKOverB = 0.061}, 1u << 6},
-    {"ratios not read without keels", {.hasBilgeKeels = false, .lBKOverLpp = kNaN, .bBKOverB = 1.0}, 0},
+    {"ratios not read without keels",
+     {.hasBilgeKeels = false, .lBKOverLpp = kNaN, .bBKOverB = 1.0},
+     0},
     {"several at once", {.BOverD = 5.0, .Cb = 0.9, .Tw = 5.0}, (1u << 0) | (1u << 1) | (1u << 4)},
 };
 INSTANTIATE_TEST_SUITE_P(Bounds, ValidityRanges, testing::ValuesIn(kRangeCases));
@@ -411,7 +455,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const NonPhysicalCase kNonPhysicalCases[] = {
     {"the reference hull", {}, nullptr},
-    {"far outside the ranges", {.BOverD = 9.0, .Cb = 0.99, .Cm = 0.5, .OGOverD = -4.0, .Tw = 1.0}, nullptr},
+    {"far outside the ranges",
+     {.BOverD = 9.0, .Cb = 0.99, .Cm = 0.5, .OGOverD = -4.0, .Tw = 1.0},
+     nullptr},
     {"zero length", {.Lpp = 0.0}, "lpp"},
     {"negative Lpp/B", {.LppOverB = -6.0}, "lpp-b"},
     {"NaN B/d", {.BOverD = kNaN}, "b-d"},
@@ -425,7 +471,9 @@ const NonPhysicalCase kNonPhysicalCases[] = {
     {"negative wave period", {.Tw = -10.0}, "period"},
     {"zero bilge keel length", {.lBKOverLpp = 0.0}, "bk-length"},
     {"negative bilge keel breadth", {.bBKOverB = -0.02}, "bk-breadth"},
-    {"ratios not read without keels", {.hasBilgeKeels = false, .lBKOverLpp = kNaN, .bBKOverB = -1.0}, nullptr},
+    {"ratios not read without keels",
+     {.hasBilgeKeels = false, .lBKOverLpp = kNaN, .bBKOverB = -1.0},
+     nullptr},
     {"the first one is named", {.Lpp = 0.0, .Tw = 0.0}, "lpp"},
 };
 INSTANTIATE_TEST_SUITE_P(Particulars, NonPhysical, testing::ValuesIn(kNonPhysicalCases));

@@ -128,13 +128,6 @@ TEST(FitProgram, JsonHoldsTheLibrarysResultToTheLastBit) {
             EXPECT_EQ(json.at("amplitudes")[i].at(std::string(column.name)).get<double>(),
                       expected.amplitudes[i].*column.field)
                 << column.name << " row " << i;
-    // The fit against the method at every table amplitude, within the reported residual.
-    for (const nlohmann::json& row : json.at("amplitudes")) {
-        const double direct = row.at("B44").get<double>(), fitted = row.at("B44_fit").get<double>();
-        EXPECT_LE(std::fabs(fitted - direct) / direct,
-                  json.at("fit_max_relative_residual").get<double>())
-            << row.at("roll_deg");
-    }
     // The default fit range leaves about 11 % at 2 degrees for this ship.
     ASSERT_EQ(json.at("warnings").size(), 1u);
     EXPECT_EQ(json.at("warnings")[0].at("code"), "fit-residual");
@@ -155,39 +148,81 @@ TEST(FitProgram, GivenPeriodIsReportedAsGiven) {
     EXPECT_EQ(json.at("inputs").at("natural-period"), 14.0);
 }
 
-TEST(FitProgram, B44HatEqualsTheSweepsToEveryPrintedDigit) {
-    const ProgramOutcome fit = run(kFit, shipWith({"--json", "-"}));
-    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
-    const std::string period = numberText(fit.out, 0, "natural_period");
-    const ProgramOutcome sweep =
-        run(kSweep, {"--lpp",    "150",  "--lpp-b",     "6.5",    "--b-d",
-                     "3.2",      "--cb", "0.65",        "--cm",   "0.98",
-                     "--og-d",   "-0.2", "--bk-length", "0.25",   "--bk-breadth",
-                     "0.02",     "--gm", "1.5",         "--roll", "5,10,15,20,25,30",
-                     "--period", period});
-    ASSERT_EQ(sweep.exitStatus, 0) << sweep.err;
-    const std::vector<std::string> lines = linesOf(sweep.out);
-    ASSERT_EQ(lines.size(), 7u);
-    const std::vector<std::string> header = split(lines[0], ',');
-    auto column = [&](const std::string& name) {
+// rolldamp-sweep's CSV for the ship at the natural period the fit's JSON reports, at the
+// roll amplitudes given: its header and rows, split into fields.
+struct SweepTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    std::size_t column(const std::string& name) const {
         for (std::size_t i = 0; i < header.size(); ++i)
             if (header[i] == name) return i;
         ADD_FAILURE() << "no column " << name;
-        return std::size_t{0};
-    };
+        return 0;
+    }
+};
+
+SweepTable sweepAtNaturalPeriod(const std::string& fitJson, const std::string& rolls) {
+    const ProgramOutcome sweep =
+        run(kSweep, {"--lpp",        "150",
+                     "--lpp-b",      "6.5",
+                     "--b-d",        "3.2",
+                     "--cb",         "0.65",
+                     "--cm",         "0.98",
+                     "--og-d",       "-0.2",
+                     "--bk-length",  "0.25",
+                     "--bk-breadth", "0.02",
+                     "--gm",         "1.5",
+                     "--roll",       rolls,
+                     "--period",     numberText(fitJson, 0, "natural_period")});
+    EXPECT_EQ(sweep.exitStatus, 0) << sweep.err;
+    SweepTable table;
+    for (const std::string& line : linesOf(sweep.out)) {
+        if (table.header.empty())
+            table.header = split(line, ',');
+        else
+            table.rows.push_back(split(line, ','));
+    }
+    return table;
+}
+
+// zeta comes from one library function for both programs, at the method's omega of Tn.
+TEST(FitProgram, TableEqualsTheSweepsToTheLastBit) {
+    const ProgramOutcome fit = run(kFit, shipWith({"--json", "-"}));
+    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
+    const SweepTable sweep = sweepAtNaturalPeriod(fit.out, "5,10,15,20,25,30");
+    ASSERT_EQ(sweep.rows.size(), 6u);
     std::size_t row = fit.out.find("\"amplitudes\"");
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = split(lines[i], ',');
+    for (const std::vector<std::string>& fields : sweep.rows) {
         row = fit.out.find("{\"roll_deg\"", row + 1);
         ASSERT_NE(row, std::string::npos);
-        EXPECT_EQ(numberText(fit.out, row, "roll_deg"), fields[column("roll")]);
-        EXPECT_EQ(numberText(fit.out, row, "B44HAT"), fields[column("B44HAT")]);
-        EXPECT_EQ(numberText(fit.out, row, "B44"), fields[column("B44")]);
-        // The sweep's zeta, B44HAT omegaHat B / GM, takes the method's 2 pi (a float) where
-        // the fit takes pi itself: they agree to 6 digits.
-        const double zeta = parseDouble(numberText(fit.out, row, "zeta"));
-        EXPECT_NEAR(zeta, parseDouble(fields[column("zeta")]), 1e-6 * zeta);
+        for (const auto& [json, csv] :
+             {std::pair{"roll_deg", "roll"}, std::pair{"B44HAT", "B44HAT"}, std::pair{"B44", "B44"},
+              std::pair{"zeta", "zeta"}})
+            EXPECT_EQ(numberText(fit.out, row, json), fields[sweep.column(csv)])
+                << json << " at " << fields[sweep.column("roll")] << " deg";
     }
+}
+
+// The residual against the method's damping from rolldamp-sweep at the fit's amplitudes,
+// every half degree from 2 to 30, and the fit B1 + 8 / (3 pi) omega_n phi_a B2 of the JSON.
+TEST(FitProgram, ResidualIsTheLargestDifferenceFromTheSweepsDamping) {
+    const ProgramOutcome fit = run(kFit, shipWith({"--json", "-"}));
+    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
+    const nlohmann::json json = nlohmann::json::parse(fit.out);
+    const SweepTable sweep = sweepAtNaturalPeriod(fit.out, "2:30:0.5");
+    ASSERT_EQ(sweep.rows.size(), 57u);
+    const double B1 = json.at("linear_damping"), B2 = json.at("quadratic_damping");
+    const double omega = json.at("natural_frequency");
+    constexpr double kPi = 3.141592653589793;
+    double largest = 0.0;
+    for (const std::vector<std::string>& fields : sweep.rows) {
+        const double roll = parseDouble(fields[sweep.column("roll")]);
+        const double B44 = parseDouble(fields[sweep.column("B44")]);
+        const double fitted = B1 + (8 / (3 * kPi)) * omega * (roll * kPi / 180) * B2;
+        largest = std::fmax(largest, std::fabs(fitted - B44) / B44);
+    }
+    EXPECT_NEAR(json.at("fit_max_relative_residual").get<double>(), largest, 1e-13);
 }
 
 struct SolverFileCase {
@@ -257,6 +292,49 @@ TEST(FitProgram, ReportNamesTheEstimateAndTheWarnings) {
         EXPECT_NE(outcome.out.find(line), std::string::npos) << line << "\nin\n" << outcome.out;
 }
 
+// Each row of the report's table reads back as six blank-separated numbers, the JSON's to
+// six digits, and lines up with the heading, however long the numbers are: the zeta of a
+// ship with negative damping (-0.000438265), the N of a tiny amplitude (2.00414e+298)
+// after an infinite zeta.
+TEST(FitProgram, ReportTableKeepsItsColumnsApart) {
+    const Arguments cases[] = {{}, {"--og-d", "5"}, {"--amplitudes", "1e-300,5"}};
+    for (const Arguments& options : cases) {
+        SCOPED_TRACE(options.empty() ? "the ship" : options[0] + " " + options[1]);
+        const ProgramOutcome report = run(kFit, shipWith(options));
+        Arguments jsonOptions = options;
+        jsonOptions.insert(jsonOptions.end(), {"--json", "-"});
+        const ProgramOutcome jsonRun = run(kFit, shipWith(jsonOptions));
+        ASSERT_EQ(report.exitStatus, 0) << report.err;
+        ASSERT_EQ(jsonRun.exitStatus, 0) << jsonRun.err;
+        const nlohmann::json table = nlohmann::json::parse(jsonRun.out).at("amplitudes");
+
+        const std::vector<std::string> lines = linesOf(report.out);
+        std::size_t at = 0;
+        while (at < lines.size() && lines[at].find("roll [deg]") == std::string::npos) ++at;
+        ASSERT_LT(at + table.size(), lines.size());
+        const std::string& heading = lines[at];
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const std::string& line = lines[at + 1 + i];
+            EXPECT_EQ(line.size(), heading.size()) << line;
+            std::istringstream in(line);
+            std::vector<std::string> fields;
+            for (std::string field; in >> field;) fields.push_back(field);
+            ASSERT_EQ(fields.size(), rolldamp::kFitTableColumns.size()) << line;
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                const nlohmann::json& expected =
+                    table[i].at(std::string(rolldamp::kFitTableColumns[c].name));
+                const double shown = parseDouble(fields[c]);
+                if (expected.is_null()) {
+                    EXPECT_FALSE(std::isfinite(shown)) << fields[c];
+                } else {
+                    const double value = expected.get<double>();
+                    EXPECT_NEAR(shown, value, 5e-6 * std::fabs(value)) << fields[c];
+                }
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Bad input: status 2, one line naming the option, nothing written.
 
@@ -309,8 +387,17 @@ const ErrorCase kErrorCases[] = {
      "--output is the CSV of a batch (--cases); for one ship use --json, --hydrodyn or --matrix"},
     // The eddy component has no value for Cm above 1: B1 and B2 are NaN.
     {"damping not finite for a solver file", shipWith({"--cm", "1.5", "--hydrodyn", "hd.txt"}),
-     "the damping is not finite for these particulars, so no solver file is written: cm = 1.5 "
-     "lies outside the method's range of validity 0.9 to 0.99"},
+     "not every result is finite for these inputs, so no solver file is written: the method's "
+     "damping B44HAT is not finite at 63 of the 63 amplitudes evaluated, the first 2 deg, with "
+     "cm outside the method's range"},
+    // The omegaHat warning comes first; the message quotes the one about the restoring.
+    {"restoring not finite for a solver file", shipWith({"--gm", "1e308", "--matrix", "m.txt"}),
+     "not every result is finite for these inputs, so no solver file is written: restoring "
+     "(C44 = rho g volume GM) is not finite for gm = 1e+308 m, rho = 1025 kg/m^3 and a volume "
+     "of 16226 m^3"},
+    {"fit range too narrow", shipWith({"--fit-range", "2:2.00000000000001"}),
+     "--fit-range: must be wider, TO - FROM at least 1e-05 TO: a narrower range cannot "
+     "determine both B1 and B2, not '2:2.00000000000001'"},
 };
 
 // A test name from the case's description.

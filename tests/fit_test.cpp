@@ -16,6 +16,8 @@ using namespace rolldamp;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The method's 2 pi, 6.28318 in single precision: the omega at which it evaluates the damping.
+constexpr double kMethodTwoPi = static_cast<double>(6.28318f);
 
 Particulars ship(double Lpp, double LppOverB, double BOverD, double Cb, double Cm, double OGOverD,
                  double lBKOverLpp = 0.0, double bBKOverB = 0.0) {
@@ -39,6 +41,12 @@ FitInput fitInput(const Particulars& particulars, double gm) {
     FitInput input;
     input.particulars = particulars;
     input.metacentricHeight = gm;
+    return input;
+}
+
+FitInput withFitRange(FitInput input, double from, double to) {
+    input.fitFromDeg = from;
+    input.fitToDeg = to;
     return input;
 }
 
@@ -70,7 +78,7 @@ TEST(FitNaturalPeriod, ImoEstimateMatchesHandCalculation) {
         EXPECT_TRUE(result.naturalPeriodEstimated);
         EXPECT_NEAR(result.imoPeriodCoefficient, c.coefficient, 1e-15);
         EXPECT_NEAR(result.naturalPeriod, c.period, 1e-13);
-        EXPECT_NEAR(result.naturalFrequency, 2 * kPi / c.period, 1e-14);
+        EXPECT_NEAR(result.naturalFrequency, kMethodTwoPi / c.period, 1e-14);
     }
 }
 
@@ -86,15 +94,16 @@ TEST(FitNaturalPeriod, GivenPeriodIsUsedAsIs) {
 
 TEST(FitRestoring, RestoringAndInertiaMatchHandCalculation) {
     // B 20 m, d 8 m, Cb 0.7: volume 0.7 * 150 * 20 * 8 = 16800 m^3. With rho 1025, g 9.81,
-    // GM 1.44: C44 = 1025 * 9.81 * 16800 * 1.44 = 243256608 N m/rad; Tn 12.2 s gives
-    // I44 + A44 = C44 Tn^2 / (4 pi^2) = 917116635.67 kg m^2 and the critical damping
-    // 2 C44 / omega_n = 944657995.11 N m s/rad (worked with python3). The method's g is 9.81
+    // GM 1.44: C44 = 1025 * 9.81 * 16800 * 1.44 = 243256608 N m/rad; Tn 12.2 s gives, with
+    // the method's 2 pi (6.28318 in single precision, 6.283180236816406),
+    // I44 + A44 = C44 Tn^2 / (2 pi)^2 = 917118115.845 kg m^2 and the critical damping
+    // 2 C44 / omega_n = 944658757.427 N m s/rad (worked with python3). The method's g is 9.81
     // held in single precision, 4.3e-8 above 9.81, hence the tolerance.
     const FitResult result = fitRollDamping(fitInput(ship(150, 7.5, 2.5, 0.7, 0.98, -0.2), 1.44));
     EXPECT_NEAR(result.displacementVolume, 16800.0, 1e-9);
     EXPECT_NEAR(result.restoring / 243256608.0, 1.0, 1e-7);
-    EXPECT_NEAR(result.rollInertia / 917116635.6658562, 1.0, 1e-7);
-    EXPECT_NEAR(result.criticalDamping / 944657995.1124067, 1.0, 1e-7);
+    EXPECT_NEAR(result.rollInertia / 917118115.84504, 1.0, 1e-7);
+    EXPECT_NEAR(result.criticalDamping / 944658757.4268615, 1.0, 1e-7);
     // rho scales the damping and the restoring alike.
     FitInput fresh = fitInput(ship(150, 7.5, 2.5, 0.7, 0.98, -0.2), 1.44);
     fresh.waterDensity = 1000.0;
@@ -106,11 +115,14 @@ TEST(FitRestoring, RestoringAndInertiaMatchHandCalculation) {
 // ---------------------------------------------------------------------------------------
 // The fit against the method.
 
-TEST(FitAgainstModel, TableHoldsTheMethodAndTheFitWithinTheResidual) {
+TEST(FitAgainstModel, TableHoldsTheMethodAtTheNaturalPeriod) {
     const FitInput input = fitInput(referenceShip(), 1.5);
     const FitResult result = fitRollDamping(input);
     ASSERT_EQ(result.amplitudes.size(), 6u);
-    EXPECT_GT(result.fitMaxRelativeResidual, 0.0);
+    // One omega for the period: omegaHat = omega_n sqrt(B / 2g), with the method's g.
+    EXPECT_DOUBLE_EQ(
+        result.omegaHat,
+        result.naturalFrequency * std::sqrt(result.breadth / (2.0 * static_cast<double>(9.81f))));
     for (const FitTableRow& row : result.amplitudes) {
         SCOPED_TRACE(row.rollDeg);
         Particulars p = referenceShip();
@@ -120,29 +132,31 @@ TEST(FitAgainstModel, TableHoldsTheMethodAndTheFitWithinTheResidual) {
         const double B44HAT = rollDamping(p, derived).B44HAT;
         EXPECT_EQ(row.B44HAT, B44HAT);
         EXPECT_EQ(row.B44, dimensionalDamping(B44HAT, p, derived));
-        EXPECT_LE(std::fabs(row.B44Fit - row.B44) / row.B44, result.fitMaxRelativeResidual);
-        // The sweep's ratio to critical damping, B44HAT omegaHat B / GM, reached another way.
-        EXPECT_NEAR(row.zeta, B44HAT * derived.omegaHat * derived.breadth / 1.5, 1e-6 * row.zeta);
+        // zeta by its definition: B_eq over the critical damping 2 (I44 + A44) omega_n.
+        EXPECT_NEAR(row.zeta, row.B44 / result.criticalDamping, 1e-14 * row.zeta);
     }
 }
 
 TEST(FitAgainstModel, RelativeResidualsAreOrthogonalToTheBasis) {
     // A least-squares fit of the relative differences r = (fit - B_eq) / B_eq to a line in
     // the amplitude leaves sum(r / B_eq) = 0 and sum(amplitude r / B_eq) = 0 (the normal
-    // equations); the fit's amplitudes are every half degree from 2 to 30.
+    // equations); the fit's amplitudes are every half degree from 2 to 30. The largest |r|
+    // there is the reported residual.
     FitInput input = fitInput(referenceShip(), 1.5);
     input.tableAmplitudesDeg.clear();
     for (int i = 0; i <= 56; ++i) input.tableAmplitudesDeg.push_back(2.0 + 0.5 * i);
     const FitResult result = fitRollDamping(input);
-    double sum = 0.0, weighted = 0.0, scale = 0.0;
+    double sum = 0.0, weighted = 0.0, scale = 0.0, largest = 0.0;
     for (const FitTableRow& row : result.amplitudes) {
         const double relative = (row.B44Fit - row.B44) / row.B44;
+        largest = std::fmax(largest, std::fabs(relative));
         sum += relative / row.B44;
         weighted += row.rollDeg * relative / row.B44;
         scale += std::fabs(relative) / row.B44;
     }
     EXPECT_LT(std::fabs(sum) / scale, 1e-12);
     EXPECT_LT(std::fabs(weighted) / (scale * 30.0), 1e-12);
+    EXPECT_NEAR(result.fitMaxRelativeResidual, largest, 1e-13);
     EXPECT_GT(result.linearDamping, 0.0);
     EXPECT_GT(result.quadraticDamping, 0.0);
 }
@@ -159,6 +173,20 @@ TEST(FitAgainstModel, ExactForADampingLinearInTheAmplitude) {
     EXPECT_NEAR(result.linearDamping, 2 * at5 - at10, 1e-12 * at5);
     EXPECT_NEAR(result.quadraticDamping * (8 / (3 * kPi)) * result.naturalFrequency * 5 * kPi / 180,
                 at10 - at5, 1e-12 * at5);
+}
+
+// Over the narrowest fit range findInvalidFitInput accepts, B2 is still the slope of the
+// method's damping to its seven digits: the slope by a central difference of the method
+// over 2.0000105 -+ 0.001 deg (truncation error about 1e-7 of it).
+TEST(FitAgainstModel, NarrowestRangeKeepsTheMethodsDigits) {
+    FitInput input = withFitRange(fitInput(referenceShip(), 1.5), 2.0, 2.000021);
+    ASSERT_FALSE(findInvalidFitInput(input));
+    input.tableAmplitudesDeg = {2.0000105 - 0.001, 2.0000105 + 0.001};
+    const FitResult result = fitRollDamping(input);
+    const double slopePerDegree = (result.amplitudes[1].B44 - result.amplitudes[0].B44) / 0.002;
+    const double expected =
+        slopePerDegree / ((8 / (3 * kPi)) * result.naturalFrequency * (kPi / 180));
+    EXPECT_NEAR(result.quadraticDamping, expected, 1e-6 * expected);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -268,15 +296,24 @@ struct WarningCase {
     std::string firstMessage;  // the whole text of the first warning, when given
 };
 
-FitInput withFitRange(FitInput input, double from, double to) {
-    input.fitFromDeg = from;
-    input.fitToDeg = to;
-    return input;
-}
-
 FitInput withPeriod(FitInput input, double period) {
     input.hasNaturalPeriod = true;
     input.naturalPeriod = period;
+    return input;
+}
+
+FitInput changedGm(FitInput input, double gm) {
+    input.metacentricHeight = gm;
+    return input;
+}
+
+FitInput changedRho(FitInput input, double rho) {
+    input.waterDensity = rho;
+    return input;
+}
+
+FitInput changedAmplitudes(FitInput input, std::vector<double> amplitudes) {
+    input.tableAmplitudesDeg = std::move(amplitudes);
     return input;
 }
 
@@ -313,21 +350,19 @@ TEST(FitWarnings, NameWhatIsOutsideOrUnreliable) {
          withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 1.5, -0.2, 0.25, 0.02), 1.5), 5, 20),
          {"cm", "non-finite"},
          "cm = 1.5 lies outside the method's range of validity 0.9 to 0.99"},
-        // The method's damping is finite at every amplitude, but at Tn = 1e300 s (omega_n
-        // about 6e-300 rad/s) the squares of the fit's terms x vanish.
-        {"natural period 1e300 s",
-         withPeriod(reference, 1e300),
-         {"non-finite"},
-         "the fitted B1 and B2 are not finite: a natural period of 1e+300 s and a fit over 5 "
-         "to 20 deg are beyond what the fit can sum"},
-        // Without bilge keels the damping is finite at every amplitude, but the squares of
-        // amplitudes and dampings near 1e160 exceed the largest double (1.8e308).
-        {"fit over amplitudes beyond any roll",
-         withPeriod(withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 0.98, -0.2), 1.5), 1, 1e160),
-                    12),
-         {"non-finite"},
-         "the fitted B1 and B2 are not finite: a natural period of 12 s and a fit over 1 to "
-         "1e+160 deg are beyond what the fit can sum"},
+        // The eddy coefficient is negative above Cb 0.843 (damping_test), inside every range.
+        // Without bilge keels the damping then falls with the amplitude at every amplitude.
+        {"full hull without bilge keels",
+         withFitRange(fitInput(ship(150, 6, 3.7, 0.85, 0.985, -1.4), 2.7), 5, 20),
+         {"negative-component", "negative-damping"},
+         "the method's eddy component BEHAT is negative for this hull (its eddy formula gives "
+         "negative values for full hulls, Cb above about 0.843), so its damping lies below the "
+         "sum of the other components"},
+        // With bilge keels their share rises faster than the eddies' falls.
+        {"full hull with bilge keels",
+         withFitRange(fitInput(ship(150, 6, 3.7, 0.85, 0.985, -1.4, 0.25, 0.02), 2.7), 5, 20),
+         {"negative-component"},
+         ""},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +376,21 @@ TEST(FitWarnings, NameWhatIsOutsideOrUnreliable) {
     }
 }
 
+// The full hull of the case above: B2 < 0 is the method's (its damping falls with the
+// amplitude, BEHAT being proportional to it), so the warning says so instead of advising a
+// narrower range, which could not help.
+TEST(FitWarnings, NegativeB2OfANegativeEddyComponentSaysWhy) {
+    for (const auto& [from, to] : {std::pair{2.0, 30.0}, std::pair{5.0, 6.0}}) {
+        const FitResult result = fitRollDamping(
+            withFitRange(fitInput(ship(150, 6, 3.7, 0.85, 0.985, -1.4), 2.7), from, to));
+        ASSERT_EQ(result.warnings.size(), 2u);
+        EXPECT_EQ(result.warnings[1].message,
+                  "the quadratic damping B2 is negative: the method's damping falls with the "
+                  "amplitude for this hull, since its eddy component BEHAT is negative");
+        EXPECT_LT(result.quadraticDamping, 0.0);
+    }
+}
+
 TEST(FitWarnings, OmegaHatMessageNamesTheNaturalPeriod) {
     const FitResult result =
         fitRollDamping(withPeriod(withFitRange(fitInput(referenceShip(), 1.5), 5, 20), 3.0));
@@ -349,6 +399,86 @@ TEST(FitWarnings, OmegaHatMessageNamesTheNaturalPeriod) {
     EXPECT_NE(result.warnings[0].message.find("at the natural period lies above the method's "
                                               "limit 1"),
               std::string::npos);
+}
+
+// A result that is not finite names the input that makes it so, whatever comes before it.
+struct NonFiniteCase {
+    const char* what;
+    FitInput input;
+    std::string message;  // the whole text of the non-finite warning
+};
+
+TEST(FitWarnings, NonFiniteResultsNameTheirInput) {
+    const FitInput reference = withFitRange(fitInput(referenceShip(), 1.5), 5, 20);
+    const NonFiniteCase cases[] = {
+        // C44 = 1025 * 9.81 * 16226 * 1e308 overflows; Tn = 2 C B / sqrt(GM) and with it
+        // omegaHat (4e153) are far out of range first.
+        {"GM 1e308", changedGm(reference, 1e308),
+         "restoring (C44 = rho g volume GM) is not finite for gm = 1e+308 m, rho = 1025 kg/m^3 "
+         "and a volume of 16226 m^3"},
+        // B44HAT rho volume B^2 sqrt(2g / B) = 1e302 * 16226 * 532.5 * 0.92 overflows.
+        {"rho 1e302", changedRho(reference, 1e302),
+         "the dimensional damping B44 = B44HAT rho volume B^2 sqrt(2g / B) is not finite for "
+         "rho = 1e+302 kg/m^3 and a volume of 16226 m^3"},
+        // omega_n = 6.3e-300 rad/s: its square vanishes and C44 / omega_n^2 overflows.
+        {"natural period 1e300 s", withPeriod(reference, 1e300),
+         "roll_inertia (I44 + A44 = C44 / omega_n^2, with added inertia) is not finite for a "
+         "natural period of 1e+300 s, omega_n = 6.28318e-300 rad/s"},
+        // Without bilge keels the damping grows in proportion to the amplitude: over 1e160
+        // degrees it spans a factor of 1e157 or more, and the weights 1 / B_eq^2 of a fit of
+        // relative differences span its square, more than doubles hold.
+        {"fit over amplitudes beyond any roll",
+         withPeriod(withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 0.98, -0.2), 1.5), 1, 1e160),
+                    12),
+         "the fitted B1 and B2 are not finite: over 1 to 1e+160 deg the method's damping spans "
+         "more than a factor of 1e+150 or is zero, beyond what a fit of relative differences "
+         "can weigh"},
+        // The friction component is infinite at so small an amplitude (its Reynolds number
+        // vanishes); Cm above 1 makes the eddy component NaN at every amplitude.
+        {"table amplitude 1e-300 deg", changedAmplitudes(reference, {1e-300, 10}),
+         "the method's damping B44HAT is not finite at 1 of the 59 amplitudes evaluated, the "
+         "first 1e-300 deg"},
+        {"Cm 1.5",
+         withFitRange(fitInput(ship(150, 6.5, 3.2, 0.65, 1.5, -0.2, 0.25, 0.02), 1.5), 5, 20),
+         "the method's damping B44HAT is not finite at 63 of the 63 amplitudes evaluated, the "
+         "first 5 deg, with cm outside the method's range"},
+    };
+    for (const NonFiniteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FitResult result = fitRollDamping(c.input);
+        std::vector<std::string> messages;
+        for (const FitWarning& warning : result.warnings)
+            if (warning.code == "non-finite") messages.push_back(warning.message);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Scale: the fit of relative differences does not depend on the unit of the damping, so
+// the water density scales B1, B2 and C44 alike and leaves the decay coefficients and the
+// residual as they are, down to the smallest and up to the largest density for which the
+// damping is finite (the unit B44HAT rho volume B^2 sqrt(2g / B) is 8.0e6 rho here).
+
+TEST(FitScale, AnyWaterDensityScalesTheDampingAlike) {
+    const FitResult seaWater = fitRollDamping(fitInput(referenceShip(), 1.5));
+    for (const double rho : {1e-300, 1e-160, 1.0, 1e140, 1e300}) {
+        SCOPED_TRACE(rho);
+        FitInput input = fitInput(referenceShip(), 1.5);
+        input.waterDensity = rho;
+        const FitResult result = fitRollDamping(input);
+        const double ratio = rho / kSeaWaterDensity;
+        EXPECT_NEAR(result.linearDamping / ratio, seaWater.linearDamping,
+                    1e-14 * seaWater.linearDamping);
+        EXPECT_NEAR(result.quadraticDamping / ratio, seaWater.quadraticDamping,
+                    1e-14 * seaWater.quadraticDamping);
+        EXPECT_NEAR(result.restoring / ratio, seaWater.restoring, 1e-14 * seaWater.restoring);
+        for (double FitResult::*field :
+             {&FitResult::alpha, &FitResult::beta, &FitResult::extinctionA, &FitResult::extinctionB,
+              &FitResult::fitMaxRelativeResidual})
+            EXPECT_NEAR(result.*field, seaWater.*field, 1e-13 * seaWater.*field);
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_EQ(result.warnings[0].code, "fit-residual");
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -404,6 +534,17 @@ TEST(FitInputCheck, NamesTheFirstInvalidInput) {
          changed(valid, [](FitInput& i) { i.fitFromDeg = 30, i.fitToDeg = 2; }), "fit-range"},
         {"fit range empty", changed(valid, [](FitInput& i) { i.fitToDeg = 2; }), "fit-range"},
         {"fit range to NaN", changed(valid, [](FitInput& i) { i.fitToDeg = kNaN; }), "fit-range"},
+        // TO - FROM must be at least 1e-5 TO (kFitRangeMinimumRelativeWidth).
+        {"fit range 5e-15 of TO",
+         changed(valid, [](FitInput& i) { i.fitFromDeg = 2, i.fitToDeg = 2.00000000000001; }),
+         "fit-range"},
+        {"fit range 0.95e-5 of TO",
+         changed(valid, [](FitInput& i) { i.fitFromDeg = 2, i.fitToDeg = 2.000019; }), "fit-range"},
+        {"fit range 1.05e-5 of TO",
+         changed(valid, [](FitInput& i) { i.fitFromDeg = 2, i.fitToDeg = 2.000021; }), nullptr},
+        {"fit range 0.95e-5 of TO far from zero",
+         changed(valid, [](FitInput& i) { i.fitFromDeg = 40, i.fitToDeg = 40.00038; }),
+         "fit-range"},
         {"table amplitude zero",
          changed(valid,
                  [](FitInput& i) {

@@ -23,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "rolldamp/inputs.h"
 
@@ -94,6 +95,15 @@ DampingComponents rollDamping(const Particulars& particulars, const Derived& der
 inline DampingComponents rollDamping(const Particulars& particulars) {
     return rollDamping(particulars, deriveParticulars(particulars));
 }
+
+// The names of the components below zero, of "BFHAT", "BWHAT", "BEHAT", "BBKHAT" in that
+// order; empty when none is. Physically each is a damping, but the method's formulas are
+// fits: inside its ranges of validity BEHAT is negative for full hulls (its coefficient in
+// B/d and Cb changes sign at Cb 0.8426 for B/d 2.5 to Cb 0.8461 for B/d 4.5). The total then
+// lies below the sum of the others and, without bilge keels, falls with the roll amplitude
+// (BEHAT grows in proportion to it), down to below zero for some hulls at low omegaHat.
+// Outside the ranges BWHAT and BFHAT can be negative too. Front ends warn of each.
+std::vector<std::string_view> negativeComponents(const DampingComponents& damping);
 
 // Displacement volume Cb Lpp B d [m^3].
 double displacementVolume(const Particulars& particulars, const Derived& derived);

@@ -15,6 +15,9 @@
 // Plain structs in and out; no I/O, no exceptions, no state. The restoring moment is
 // rho g volume GM with the method's g (kGravity); the roll inertia, with added inertia,
 // follows from the natural period as C44 / omega_n^2, since the method does not give it.
+// One omega for the one period throughout: omega_n is the method's 2 pi / Tn (kTwoPi, a
+// float), at which the damping is evaluated, and the inertia, the critical damping, zeta and
+// the basis of B2 take it too.
 
 #include <array>
 #include <optional>
@@ -32,6 +35,12 @@ namespace rolldamp {
 double imoRollPeriodCoefficient(double Lpp, double BOverD);
 double imoNaturalRollPeriod(double Lpp, double breadth, double BOverD, double metacentricHeight);
 
+// The fraction of critical damping zeta = B44 / (2 (I44 + A44) omega) of a ship whose natural
+// roll frequency is the method's omega of derived, with I44 + A44 = C44 / omega^2 and
+// C44 = rho g volume GM: B44HAT omegaHat B / GM, whatever rho. One function for every table
+// and column of zeta, so that they agree to the bit at the same period.
+double criticalDampingRatio(double B44HAT, const Derived& derived, double metacentricHeight);
+
 // The fit minimises the sum of the squared relative differences between the fit and the
 // method at this many amplitudes, evenly spaced over the fit range, both ends included
 // (every half degree over the default 2 to 30 degrees).
@@ -39,6 +48,16 @@ inline constexpr int kFitSampleCount = 57;
 // Above this largest relative difference between the fit and the method, B1 and B2 describe
 // the damping only roughly and the result carries a warning.
 inline constexpr double kFitResidualWarningLimit = 0.05;
+// The narrowest fit range, as (TO - FROM) / TO. Over a narrow range B1 and B2 rest on the
+// small change of the damping across it: the condition number of the fit's basis (1, phi_a)
+// at its amplitudes, columns scaled to unit length, is about 3.4 (TO + FROM) / (TO - FROM),
+// and an error in the damping of a part in 10^k moves B1 and B2 by up to about that many
+// parts in 10^k of the damping. The method's damping is reproducible to kGuaranteedDigits
+// (13) and known to kMethodDigits (7) digits; for B2 to keep the 7 from the 13 the condition
+// number must stay below 10^6, that is (TO - FROM) / TO above 6.8e-6: 1e-5 (condition
+// number 6.8e5). Below, the fit answers with rounding noise: over 2 to 2.00000000000001 deg
+// it gave half the B2 of 2 to 2.1 deg, with a residual of 6e-16.
+inline constexpr double kFitRangeMinimumRelativeWidth = 1e-5;
 
 struct FitInput {
     Particulars particulars;                 // phiDeg and Tw are not read: the fit sets them
@@ -57,13 +76,13 @@ struct FitTableRow {
     double B44HAT = 0.0;   // the method's non-dimensional damping at phi_a and Tn
     double B44 = 0.0;      // its equivalent linear damping B_eq [N m s/rad]
     double B44Fit = 0.0;   // B1 + (8 / (3 pi)) omega_n phi_a B2 [N m s/rad]
-    double zeta = 0.0;     // B_eq / (2 (I44 + A44) omega_n): fraction of critical damping
+    double zeta = 0.0;     // B_eq / (2 (I44 + A44) omega_n): criticalDampingRatio
     double N = 0.0;        // IMO extinction coefficient a / phi_deg + b pi / 180 [1/deg]
 };
 
 struct FitWarning {
     std::string code;     // a range's name (kValidityRanges), or "non-finite",
-                          // "fit-residual", "negative-damping"
+                          // "fit-residual", "negative-component", "negative-damping"
     std::string message;  // one sentence for a person
 };
 
@@ -71,7 +90,7 @@ struct FitResult {
     double naturalPeriod = 0.0;           // Tn [s]
     bool naturalPeriodEstimated = false;  // true: Tn is the IMO estimate
     double imoPeriodCoefficient = 0.0;    // C of the estimate; NaN when Tn was given
-    double naturalFrequency = 0.0;        // omega_n = 2 pi / Tn [rad/s]
+    double naturalFrequency = 0.0;        // omega_n = kTwoPi / Tn, the method's omega [rad/s]
     double omegaHat = 0.0;                // the method's omegaHat at Tn
     double breadth = 0.0;                 // B [m]
     double draft = 0.0;                   // d [m]
@@ -101,7 +120,8 @@ struct FitResult {
 // likely a mistaken range than a wish.
 inline constexpr std::size_t kMaxTableAmplitudes = 1000;
 
-// The fit range FROM:TO [deg]: finite, 0 < FROM < TO. Named as Input::FitRange.
+// The fit range FROM:TO [deg]: finite, 0 < FROM < TO, and TO - FROM at least
+// kFitRangeMinimumRelativeWidth of TO. Named as Input::FitRange.
 std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg);
 
 // The table's amplitudes [deg]: at least one, at most kMaxTableAmplitudes, each finite and
@@ -116,7 +136,11 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
 
 // Never fails and does not check its input: call findInvalidFitInput first. The warnings
 // name the particulars outside the method's ranges of validity at Tn, results that are
-// not finite, a fit residual above kFitResidualWarningLimit and a negative B1 or B2.
+// not finite (and the input that makes them so), a fit residual above
+// kFitResidualWarningLimit, components of the method's damping that are negative
+// (negativeComponents) and a negative B1 or B2. The fit is computed in units of the data,
+// so that any rho, Tn and fit range for which the method's damping is finite give finite
+// B1 and B2 unless B1 or B2 themselves exceed the largest double.
 FitResult fitRollDamping(const FitInput& input);
 
 // The names, units and meanings of the numbers of a result, as rolldamp-fit's JSON and
@@ -134,7 +158,8 @@ inline constexpr std::array<FitQuantity, 17> kFitQuantities{{
     {"natural_period", &FitResult::naturalPeriod, "s", "natural roll period Tn"},
     {"imo_period_coefficient", &FitResult::imoPeriodCoefficient, "1",
      "C of the IMO estimate of Tn (NaN when Tn is given)"},
-    {"natural_frequency", &FitResult::naturalFrequency, "rad/s", "omega_n = 2 pi / Tn"},
+    {"natural_frequency", &FitResult::naturalFrequency, "rad/s",
+     "omega_n = 2 pi / Tn, with the method's 2 pi"},
     {"omegaHat", &FitResult::omegaHat, "1", "the method's non-dimensional frequency at Tn"},
     {"breadth", &FitResult::breadth, "m", "B"},
     {"draft", &FitResult::draft, "m", "d"},
