@@ -109,6 +109,11 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
           input.fitToDeg > input.fitFromDeg))
         return NonPhysicalValue{"fit-range",
                                 "must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg]"};
+    if (input.tableAmplitudesDeg.empty())
+        return NonPhysicalValue{"amplitudes", "must be at least one amplitude"};
+    static_assert(kMaxTableAmplitudes == 1000, "the reason below names the limit");
+    if (input.tableAmplitudesDeg.size() > kMaxTableAmplitudes)
+        return NonPhysicalValue{"amplitudes", "must be at most 1000 amplitudes"};
     for (const double amplitude : input.tableAmplitudesDeg)
         if (!isPositive(amplitude))
             return NonPhysicalValue{"amplitudes", "must each be a finite number greater than 0"};

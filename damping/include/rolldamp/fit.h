@@ -17,6 +17,7 @@
 // follows from the natural period as C44 / omega_n^2, since the method does not give it.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ double imoNaturalRollPeriod(double Lpp, double breadth, double BOverD, double me
 // method at this many amplitudes, evenly spaced over the fit range, both ends included
 // (every half degree over the default 2 to 30 degrees).
 inline constexpr int kFitSampleCount = 57;
+// The most amplitudes a result's table may have: more is no longer a table a person reads,
+// and every row is an evaluation of the method and a row of output.
+inline constexpr std::size_t kMaxTableAmplitudes = 1000;
 // Above this largest relative difference between the fit and the method, B1 and B2 describe
 // the damping only roughly and the result carries a warning.
 inline constexpr double kFitResidualWarningLimit = 0.05;
@@ -101,7 +105,7 @@ struct FitResult {
 // options are: the particulars as findNonPhysical checks them (but the roll amplitude and
 // the wave period, which the fit sets), then gm, natural-period (when given, or when the
 // IMO estimate is not positive), rho, fit-range (finite, 0 < from < to) and amplitudes
-// (each finite and greater than 0).
+// (one to kMaxTableAmplitudes of them, each finite and greater than 0).
 std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
 
 // Never fails and does not check its input: call findInvalidFitInput first. The warnings
