@@ -4,6 +4,8 @@ ranges of validity and the refusals."""
 import math
 import threading
 import time
+from decimal import Decimal
+from fractions import Fraction
 
 import numpy as np
 import pytest
@@ -171,6 +173,13 @@ def test_a_value_without_physical_meaning_is_refused_by_name(changes, error, mes
     with pytest.raises(error) as raised:
         rolldamp.damping(**dict(REFERENCE, **changes))
     assert str(raised.value) == message
+
+
+@pytest.mark.parametrize("lpp", [np.int32(100), np.float32(100), Fraction(100), Decimal(100),
+                                 [100.0, Decimal(100)]])
+def test_numbers_of_any_type_are_taken(lpp):
+    result = rolldamp.damping(**dict(REFERENCE, lpp=lpp))
+    assert np.all(result.B44HAT == rolldamp.damping(**REFERENCE).B44HAT)
 
 
 # Most of them numpy would cast with a mere warning or silently: the imaginary part, the time

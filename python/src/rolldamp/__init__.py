@@ -28,6 +28,7 @@ from __future__ import annotations
 import math
 import reprlib
 from dataclasses import dataclass
+from decimal import Decimal
 from numbers import Real
 from typing import TYPE_CHECKING, Any, Dict, Optional, Sequence, Tuple, Union
 
@@ -163,7 +164,7 @@ def _not_a_number(array: NDArray[Any], none_is_nan: bool) -> Optional[str]:
         return (f"{reprlib.repr(array[()])} is not a number" if kind in _NOT_NUMBERS
                 else f"{array.dtype} is not a type of real numbers")
     for index, item in enumerate(array.flat):
-        if (none_is_nan and item is None) or (isinstance(item, Real) and
+        if (none_is_nan and item is None) or (isinstance(item, (Real, Decimal)) and
                                               not isinstance(item, (bool, np.bool_))):
             continue
         at = f" at index {tuple(int(i) for i in np.unravel_index(index, array.shape))}"
