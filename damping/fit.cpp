@@ -308,9 +308,9 @@ std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>&
     const auto invalid = [](std::string_view reason) {
         return NonPhysicalValue{Input::Amplitudes, nameOf(Input::Amplitudes), reason};
     };
-    if (amplitudesDeg.empty()) return invalid("must hold at least one amplitude");
+    if (amplitudesDeg.empty()) return invalid("must be at least one amplitude");
     if (amplitudesDeg.size() > kMaxTableAmplitudes)
-        return invalid("must hold at most 1000 amplitudes");
+        return invalid("must be at most 1000 amplitudes");
     static_assert(kMaxTableAmplitudes == 1000, "the reason above names the limit");
     for (const double amplitude : amplitudesDeg)
         if (auto refused = findInvalidValue(Input::Amplitudes, amplitude)) return refused;
@@ -337,8 +337,6 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
     }
     if (auto invalid = findInvalidValue(Input::WaterDensity, input.waterDensity)) return invalid;
     if (auto invalid = findInvalidFitRange(input.fitFromDeg, input.fitToDeg)) return invalid;
-    // No table is a fit alone, as a batch row has it; a list the user gave is checked whole.
-    if (input.tableAmplitudesDeg.empty()) return std::nullopt;
     return findInvalidAmplitudes(input.tableAmplitudesDeg);
 }
 

@@ -63,6 +63,9 @@ rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInpu
             reader.rowError(c, what);
         }
     }
+    // Checked with the settings' table, which the library requires; a row of the batch has
+    // no table to write, and its fit no amplitudes beyond the fit's own.
+    input.tableAmplitudesDeg.clear();
     return input;
 }
 

@@ -18,9 +18,6 @@
 
 namespace {
 
-// A table of more amplitudes than this is no longer a table a person reads.
-constexpr std::uint64_t kMaxTableAmplitudes = 1000;
-
 constexpr const char* kDescription =
     "rolldamp-fit: roll damping as simulation tools take it. Evaluates the simplified\n"
     "prediction method at the natural roll period over a range of roll amplitudes, fits a\n"
@@ -66,9 +63,10 @@ void readFitRange(const std::string& text, rolldamp::FitInput& input) {
 
 std::vector<double> readAmplitudes(const std::string& text) {
     const ValueSet values = readOptionValues("--amplitudes", text);
-    if (values.count > kMaxTableAmplitudes)
-        throw FitUsageError("--amplitudes: more than " + std::to_string(kMaxTableAmplitudes) +
-                            " amplitudes");
+    // Refused before the list is made, which a range could make of any length.
+    if (values.count > rolldamp::kMaxTableAmplitudes)
+        throw FitUsageError("--amplitudes: more than " +
+                            std::to_string(rolldamp::kMaxTableAmplitudes) + " amplitudes");
     std::vector<double> amplitudes;
     ValueCursor cursor;
     do amplitudes.push_back(valueAt(values, cursor));
@@ -218,7 +216,6 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             throw FitUsageError(
                 "--cases writes one CSV row per ship; --json, --hydrodyn, --matrix and "
                 "--amplitudes are for one ship");
-        input.tableAmplitudesDeg.clear();
         checkBatchSettings(input, fitRangeText);
         request.cases = CasesReader::open(casesPath, "--cases", kFitCasesColumns);
         refuseSweepColumns(*request.cases);

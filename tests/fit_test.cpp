@@ -551,7 +551,16 @@ TEST(FitInputCheck, NamesTheFirstInvalidInput) {
                      i.tableAmplitudesDeg = {5, 0};
                  }),
          "amplitudes"},
-        {"empty table", changed(valid, [](FitInput& i) { i.tableAmplitudesDeg.clear(); }), nullptr},
+        {"empty table", changed(valid, [](FitInput& i) { i.tableAmplitudesDeg.clear(); }),
+         "amplitudes"},
+        {"longest table",
+         changed(valid,
+                 [](FitInput& i) { i.tableAmplitudesDeg.assign(kMaxTableAmplitudes, 10.0); }),
+         nullptr},
+        {"table too long",
+         changed(valid,
+                 [](FitInput& i) { i.tableAmplitudesDeg.assign(kMaxTableAmplitudes + 1, 10.0); }),
+         "amplitudes"},
     };
     for (const InvalidCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,6 +38,16 @@ list(SORT headers)
 if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h;rolldamp/inputs.h;rolldamp/number_text.h")
   message(FATAL_ERROR "installed headers: ${headers}")
 endif()
+# Code that includes them computes as the library does: the package passes on the standard
+# and the strict arithmetic.
+file(GLOB exports "${prefix}/lib*/cmake/rolldamp/rolldampTargets.cmake")
+file(READ "${exports}" exported)
+foreach(usage "INTERFACE_COMPILE_FEATURES \"cxx_std_20\"" "-ffp-contract=off" "-fno-fast-math")
+  string(FIND "${exported}" "${usage}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "rolldamp::damping does not pass on ${usage}:\n${exported}")
+  endif()
+endforeach()
 
 set(compiler_settings "")
 if(CONSUMER_CXX_COMPILER)

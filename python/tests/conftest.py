@@ -1,7 +1,10 @@
 """Where the tests find the C++ programs they compare the package with: the build tree of
-scripts/test by default, or the paths in ROLLDAMP_LIBRARY_REFERENCE and ROLLDAMP_SWEEP."""
+scripts/test by default, or the paths in ROLLDAMP_LIBRARY_REFERENCE and ROLLDAMP_SWEEP; and
+how they run mypy."""
 
 import os
+import subprocess
+import sys
 from pathlib import Path
 
 import pytest
@@ -32,3 +35,10 @@ def sweep() -> Path:
 @pytest.fixture(scope="session")
 def fit_program() -> Path:
     return built_program("ROLLDAMP_FIT", "fit/rolldamp-fit")
+
+
+def mypy(tool, *arguments, cwd):
+    """mypy's tool (mypy, mypy.stubtest) on this interpreter, so that it checks the package
+    as it is installed here."""
+    return subprocess.run([sys.executable, "-m", tool, *arguments], cwd=cwd,
+                          capture_output=True, text=True, timeout=600)

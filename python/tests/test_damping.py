@@ -4,6 +4,8 @@ ranges of validity and the refusals."""
 import math
 import threading
 import time
+from decimal import Decimal
+from fractions import Fraction
 
 import numpy as np
 import pytest
@@ -128,16 +130,17 @@ def test_a_negative_roll_amplitude_damps_as_its_size():
         assert getattr(to_port, name).tobytes() == getattr(to_starboard, name).tobytes(), name
 
 
-def test_nan_in_both_bilge_keel_ratios_means_no_bilge_keels_for_that_case():
-    result = rolldamp.damping(**dict(REFERENCE, bk_length=[0.25, np.nan],
-                                     bk_breadth=[0.025, np.nan]))
+@pytest.mark.parametrize("missing", [np.nan, None])
+def test_nan_or_none_in_both_bilge_keel_ratios_means_no_bilge_keels_for_that_case(missing):
+    result = rolldamp.damping(**dict(REFERENCE, bk_length=[0.25, missing],
+                                     bk_breadth=[0.025, missing]))
     with_keels = rolldamp.damping(**REFERENCE)
     without = rolldamp.damping(**NO_KEELS)
     assert result.B44HAT[0] == with_keels.B44HAT
     assert result.B44HAT[1] == without.B44HAT and result.BBKHAT[1] == 0.0
     # Without bilge keels their ratios are not checked against their ranges either.
-    flagged = rolldamp.damping(**dict(REFERENCE, bk_length=[0.9, np.nan],
-                                      bk_breadth=[0.2, np.nan])).out_of_range
+    flagged = rolldamp.damping(**dict(REFERENCE, bk_length=[0.9, missing],
+                                      bk_breadth=[0.2, missing])).out_of_range
     assert list(flagged["bk_length"]) == [True, False]
     assert list(flagged["bk_breadth"]) == [True, False]
 
@@ -168,9 +171,6 @@ REFUSALS = [
     (dict(rho=0), ValueError, "rho must be a finite number greater than 0 (got 0.0)"),
     (dict(rho=[1025, np.nan]), ValueError,
      "rho must be a finite number greater than 0 (got nan at index (1,))"),
-    # numpy reads None in an array of numbers as NaN.
-    (dict(period=[10, None]), ValueError,
-     "period must be a finite number greater than 0 (got nan at index (1,))"),
     # numpy would read the masked value itself and compute the case.
     (dict(period=np.ma.masked_array([10, 12], mask=[False, True])), ValueError,
      "period has masked values: pass only the cases to compute (masks are not read)"),
@@ -184,25 +184,39 @@ def test_a_value_without_physical_meaning_is_refused_by_name(changes, error, mes
     assert str(raised.value) == message
 
 
-@pytest.mark.parametrize("changes, named", [
-    (dict(cb="abc"), "cb must be a number or an array of numbers: "),
-    (dict(period=[10, 1 + 2j]), "period must be a number or an array of numbers: "),
-    # Arrays numpy would cast with a mere warning or silently: the imaginary part, the time
-    # unit (10 ms would read as 10 s) or the date would be lost.
-    (dict(period=np.array([10, 1 + 2j])),
-     "period must be a number or an array of numbers: complex128 is not a type of real numbers"),
+@pytest.mark.parametrize("lpp", [np.int32(100), np.float32(100), Fraction(100), Decimal(100),
+                                 [100.0, Decimal(100)]])
+def test_numbers_of_any_type_are_taken(lpp):
+    result = rolldamp.damping(**dict(REFERENCE, lpp=lpp))
+    assert np.all(result.B44HAT == rolldamp.damping(**REFERENCE).B44HAT)
+
+
+# Most of them numpy would cast with a mere warning or silently: the imaginary part, the time
+# unit (10 ms would read as 10 s) or the date would be lost; True would be a ship of 1 m,
+# '150' one of 150 m, None a NaN refused as "(got nan)".
+@pytest.mark.parametrize("changes, reason", [
+    (dict(cb="abc"), "'abc' is not a number"),
+    (dict(period=[10, 1 + 2j]), "(1+2j) at index (1,) is not a number"),
+    (dict(period=np.array([10, 1 + 2j])), "complex128 is not a type of real numbers"),
     (dict(period=np.array([10], dtype="timedelta64[ms]")),
-     "period must be a number or an array of numbers: timedelta64[ms] is not a type of real "
-     "numbers"),
-    (dict(roll=np.datetime64("2020-01-01")),
-     "roll must be a number or an array of numbers: datetime64[D] is not a type of real "
-     "numbers"),
+     "timedelta64[ms] is not a type of real numbers"),
+    (dict(roll=np.datetime64("2020-01-01")), "datetime64[D] is not a type of real numbers"),
+    (dict(lpp=True), "True is not a number"),
+    (dict(lpp=np.True_), "True is not a number"),
+    (dict(lpp="150"), "'150' is not a number"),
+    (dict(lpp=b"150"), "b'150' is not a number"),
+    (dict(rho=None), "None is not a number"),
+    (dict(period=[10, None]), "None at index (1,) is not a number"),
+    (dict(og_d=[[-0.3, 0.1], [0.2, False]]), "False at index (1, 1) is not a number"),
+    (dict(cb=np.array([0.7, 0.8]) > 0.75), "an array of booleans is not one of numbers"),
+    (dict(roll=np.array(["10", "20"])), "an array of strings is not one of numbers"),
+    (dict(bk_length=[0.25, "0.3"]), "'0.3' at index (1,) is not a number"),
 ])
-def test_a_value_that_is_not_a_number_is_a_type_error_naming_the_argument(changes, named):
-    # After the name comes numpy's own reason, whose words vary between its versions.
+def test_a_value_that_is_not_a_number_is_a_type_error_naming_the_argument(changes, reason):
+    name = next(iter(changes))
     with pytest.raises(TypeError) as raised:
         rolldamp.damping(**dict(REFERENCE, **changes))
-    assert str(raised.value).startswith(named)
+    assert str(raised.value) == f"{name} must be a number or an array of numbers: {reason}"
 
 
 def test_the_first_refused_case_is_named_when_several_are_bad():

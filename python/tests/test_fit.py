@@ -85,6 +85,10 @@ def test_nan_bilge_keels_are_a_ship_without_them():
      "fit_range must be two amplitudes (from, to) [deg], not (2.0, 10.0, 30.0)"),
     (dict(amplitudes=[5, 0]),
      "amplitudes must each be a finite number greater than 0 (got [5.0, 0.0])"),
+    # The library's bounds of the table, as rolldamp-fit's --amplitudes has them.
+    (dict(amplitudes=[]), "amplitudes must be at least one amplitude (got [])"),
+    (dict(amplitudes=np.full(1001, 10.0)),
+     "amplitudes must be at most 1000 amplitudes (got 1001 amplitudes)"),
     (dict(lpp=[100, 120]), "lpp must be a number: fit is for one ship"),
     (dict(bk_length=None),
      "bk_length and bk_breadth must be both given or both None (a ship without bilge keels)"),
@@ -93,6 +97,23 @@ def test_meaningless_input_is_refused_by_name(changes, message):
     with pytest.raises(ValueError) as raised:
         rolldamp.fit(**dict(SHIP, **changes))
     assert str(raised.value) == message
+
+
+# Only the bilge keel arguments and natural_period take None (no bilge keels, the IMO
+# estimate); elsewhere it is no number, nor are True and strings.
+@pytest.mark.parametrize("changes, reason", [
+    (dict(gm=None), "None is not a number"),
+    (dict(rho=None), "None is not a number"),
+    (dict(lpp=True), "True is not a number"),
+    (dict(natural_period="12"), "'12' is not a number"),
+    (dict(fit_range=(2, None)), "None at index (1,) is not a number"),
+    (dict(amplitudes=[5, b"10"]), "b'10' at index (1,) is not a number"),
+])
+def test_a_value_that_is_not_a_number_is_a_type_error_naming_the_argument(changes, reason):
+    name = next(iter(changes))
+    with pytest.raises(TypeError) as raised:
+        rolldamp.fit(**dict(SHIP, **changes))
+    assert str(raised.value) == f"{name} must be a number or an array of numbers: {reason}"
 
 
 def json_numbers(value):

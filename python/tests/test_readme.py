@@ -1,7 +1,8 @@
 """The Python examples of README.md and of the pages in docs/ run as shown, with the
 installed package: every `pycon` block is run as a doctest, and every Python file a page
 gives (a `python` block after `<!-- file: NAME.py -->`) is run as a script, and the charts
-it saves must be pictures."""
+it saves must be pictures. Each example also checks under strict mypy with the package's
+own types."""
 
 import doctest
 import os
@@ -11,7 +12,7 @@ import sys
 
 import pytest
 
-from conftest import PROJECT
+from conftest import PROJECT, mypy
 
 sys.path.insert(0, str(PROJECT / "tests"))
 from readme_examples import blocks  # noqa: E402  (how the pages mark examples, in one place)
@@ -62,3 +63,23 @@ def test_a_script_runs_and_saves_its_charts(where, name, body, tmp_path):
         picture = (tmp_path / chart).read_bytes()
         assert picture.startswith(b"\x89PNG\r\n\x1a\n"), f"{where}: {chart} is not a PNG"
         assert len(picture) > 10_000, f"{where}: {chart} is nearly empty"
+
+
+def session_code(body):
+    """The statements of a doctest session, as a module mypy can read."""
+    lines = [line[4:] for line in body.splitlines() if line.startswith((">>> ", "... "))]
+    return "\n".join(lines) + "\n"
+
+
+@pytest.mark.parametrize("where, info, name, body", EXAMPLES)
+def test_an_example_checks_under_strict_mypy_with_the_packages_types(where, info, name, body,
+                                                                     tmp_path):
+    source = body if info == "python" else session_code(body)
+    (tmp_path / "example.py").write_text(source)
+    # matplotlib may ship no type information, which is not the example's fault; rolldamp
+    # must ship its own (py.typed and the stubs), or mypy reports the import.
+    (tmp_path / "mypy.ini").write_text(
+        "[mypy]\n[mypy-matplotlib.*]\nignore_missing_imports = True\n")
+    checked = mypy("mypy", "--strict", "--config-file", "mypy.ini", "--cache-dir",
+                   str(tmp_path / "cache"), "example.py", cwd=tmp_path)
+    assert checked.returncode == 0, f"{where}:\n" + checked.stdout + checked.stderr

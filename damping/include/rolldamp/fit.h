@@ -20,6 +20,7 @@
 // the basis of B2 take it too.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ double criticalDampingRatio(double B44HAT, const Derived& derived, double metace
 // method at this many amplitudes, evenly spaced over the fit range, both ends included
 // (every half degree over the default 2 to 30 degrees).
 inline constexpr int kFitSampleCount = 57;
+// The most amplitudes a result's table may have: more is no longer a table a person reads,
+// and every row is an evaluation of the method and a row of output.
+inline constexpr std::size_t kMaxTableAmplitudes = 1000;
 // Above this largest relative difference between the fit and the method, B1 and B2 describe
 // the damping only roughly and the result carries a warning.
 inline constexpr double kFitResidualWarningLimit = 0.05;
@@ -131,7 +135,7 @@ std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>&
 // The first input the fit cannot give a meaningful result for, in the order of kInputs: the
 // particulars by findInvalidValue (but the roll amplitude and the wave period, which the fit
 // sets), then gm, natural-period (when given, or when the IMO estimate is not positive),
-// rho, the fit range and the amplitudes (an empty table is a fit without one).
+// rho, the fit range and the amplitudes.
 std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
 
 // Never fails and does not check its input: call findInvalidFitInput first. The warnings

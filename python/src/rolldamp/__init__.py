@@ -26,7 +26,10 @@ with no physical meaning raise ValueError naming the argument.
 from __future__ import annotations
 
 import math
+import reprlib
 from dataclasses import dataclass
+from decimal import Decimal
+from numbers import Real
 from typing import TYPE_CHECKING, Any, Dict, Optional, Sequence, Tuple, Union
 
 import numpy as np
@@ -35,7 +38,7 @@ from . import _core
 
 if TYPE_CHECKING:  # pragma: no cover
     import xarray
-    from numpy.typing import ArrayLike
+    from numpy.typing import ArrayLike, NDArray
 
 __version__ = "1.0.0"
 
@@ -70,6 +73,7 @@ GUARANTEED_DIGITS: int = _core.GUARANTEED_DIGITS
 
 _ARGUMENTS = ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "roll", "period", "bk_length",
               "bk_breadth", "rho")
+_BILGE_KEEL_ARGUMENTS = ("bk_length", "bk_breadth")
 _RANGE_NAMES = tuple(VALIDITY_RANGES)
 
 Number = Union[float, np.floating]
@@ -145,18 +149,46 @@ _WARNED_RESULTS = ("breadth", "draft", "omega", "omegaHat", "BFHAT", "BWHAT", "B
                    "BBKHAT", "B44HAT", "B44")
 
 
-def _as_float_array(name: str, value: ArrayLike) -> np.ndarray:
-    # numpy's cast would drop a mask, an imaginary part or a time unit without a word.
-    if np.ma.is_masked(value):
+# What numpy makes of values that are not numbers, which its cast to float would take.
+_NOT_NUMBERS = {"b": "booleans", "U": "strings", "S": "bytes"}
+
+
+def _not_a_number(array: NDArray[Any], none_is_nan: bool) -> Optional[str]:
+    """Why the array does not hold real numbers, or None when it does."""
+    kind = array.dtype.kind
+    if kind in "iuf":
+        return None
+    if kind in _NOT_NUMBERS and array.ndim:
+        return f"an array of {_NOT_NUMBERS[kind]} is not one of numbers"
+    if kind != "O":
+        return (f"{reprlib.repr(array[()])} is not a number" if kind in _NOT_NUMBERS
+                else f"{array.dtype} is not a type of real numbers")
+    for index, item in enumerate(array.flat):
+        if (none_is_nan and item is None) or (isinstance(item, (Real, Decimal)) and
+                                              not isinstance(item, (bool, np.bool_))):
+            continue
+        at = f" at index {tuple(int(i) for i in np.unravel_index(index, array.shape))}"
+        return f"{reprlib.repr(item)}{at if array.ndim else ''} is not a number"
+    return None
+
+
+def _as_float_array(name: str, value: Any, none_is_nan: bool = False) -> NDArray[np.float64]:
+    """value as float64, refusing what numpy's cast would take without a word: a mask, an
+    imaginary part, a time unit, True for 1, '150' for 150 and None for NaN (but where
+    none_is_nan, in the bilge keel arrays, where it marks a ship without them)."""
+    if isinstance(value, np.ma.MaskedArray) and np.any(value.mask):
         raise ValueError(f"{name} has masked values: pass only the cases to compute "
                          "(masks are not read)")
     try:
-        kind = np.asarray(value).dtype
-        if kind.kind in "cmM":
-            raise TypeError(f"{kind} is not a type of real numbers")
-        return np.asarray(value, dtype=np.float64)
-    except (TypeError, ValueError) as error:
-        raise TypeError(f"{name} must be a number or an array of numbers: {error}") from None
+        array = np.asarray(value)
+        # In a list, numpy would take True among numbers for 1: each item is looked at.
+        items = np.asarray(value, dtype=object) if isinstance(value, (list, tuple)) else array
+        reason = _not_a_number(items, none_is_nan)
+        if reason is None:
+            return np.asarray(array, dtype=np.float64)
+    except (TypeError, ValueError, OverflowError) as error:
+        reason = str(error)
+    raise TypeError(f"{name} must be a number or an array of numbers: {reason}")
 
 
 def _bilge_keel_arrays(bk_length: Optional[ArrayLike],
@@ -169,19 +201,20 @@ def _bilge_keel_arrays(bk_length: Optional[ArrayLike],
     return bk_length, bk_breadth
 
 
-def _refuse(name: str, reason: str, values: np.ndarray, index: int,
+def _refuse(name: str, reason: str, values: NDArray[np.float64], index: int,
             shape: Tuple[int, ...]) -> None:
     value = float(values[0 if values.size == 1 else index])
     notes = [repr(value)]
     if shape != ():
         notes[0] += f" at index {tuple(int(i) for i in np.unravel_index(index, shape))}"
-    if name in ("bk_length", "bk_breadth") and math.isnan(value):
+    if name in _BILGE_KEEL_ARGUMENTS and math.isnan(value):
         notes.append("NaN in both bk_length and bk_breadth means no bilge keels")
     raise ValueError(f"{name} {reason} (got {'; '.join(notes)})")
 
 
-def _run(arguments: Dict[str, ArrayLike]) -> Tuple[Tuple[int, ...], Dict[str, Any]]:
-    arrays = [_as_float_array(name, arguments[name]) for name in _ARGUMENTS]
+def _run(arguments: Dict[str, Any]) -> Tuple[Tuple[int, ...], Dict[str, Any]]:
+    arrays = [_as_float_array(name, arguments[name], none_is_nan=name in _BILGE_KEEL_ARGUMENTS)
+              for name in _ARGUMENTS]
     try:
         shape = np.broadcast_shapes(*(array.shape for array in arrays))
     except ValueError:
@@ -206,7 +239,7 @@ def _run(arguments: Dict[str, ArrayLike]) -> Tuple[Tuple[int, ...], Dict[str, An
     return shape, results
 
 
-def _shaped(array: np.ndarray, shape: Tuple[int, ...]) -> Any:
+def _shaped(array: NDArray[Any], shape: Tuple[int, ...]) -> Any:
     return array.reshape(shape)[()] if shape == () else array.reshape(shape)
 
 
@@ -239,7 +272,9 @@ def damping(lpp: ArrayLike, lpp_b: ArrayLike, b_d: ArrayLike, cb: ArrayLike, cm:
 
     Raises ValueError, naming the argument and the first case, for a value with no physical
     meaning: lpp, lpp_b, b_d, cb, cm, roll, period, rho and the bilge keel ratios must be
-    finite and greater than 0, og_d finite. TypeError for an argument that is not numeric.
+    finite and greater than 0, og_d finite. TypeError for an argument that is not a number
+    or an array of numbers, True, '150' and None included (None in the bilge keel arrays
+    marks a ship without bilge keels, as NaN does).
 
     >>> d = damping(100, 6, 3, 0.7, 0.95, -0.3, 10, [8, 10, 12], 0.25, 0.025)
     >>> d.B44HAT.shape
@@ -303,8 +338,9 @@ def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: N
     except ImportError as error:
         raise ImportError("rolldamp.dissipation needs xarray: install python3-xarray "
                           "(Debian) or pip install xarray") from error
-    particulars = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d, roll=roll,
-                       bk_length=bk_length, bk_breadth=bk_breadth, rho=rho)
+    particulars: Dict[str, Any] = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d,
+                                       roll=roll, bk_length=bk_length, bk_breadth=bk_breadth,
+                                       rho=rho)
     for name, value in particulars.items():
         if value is not None and np.ndim(value) != 0:
             raise ValueError(f"{name} must be a number: dissipation is the damping of one ship "
@@ -384,7 +420,8 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
     (NaN when the natural period is given, for imo_period_coefficient).
 
     Raises ValueError naming the first argument without physical meaning, with
-    rolldamp-fit's reason.
+    rolldamp-fit's reason (amplitudes: one to 1000 of them), and TypeError naming an
+    argument that is not a number, as :func:`damping` does.
     """
     bk_length, bk_breadth = _bilge_keel_arrays(bk_length, bk_breadth)
     numbers = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d, roll=np.nan,
@@ -397,33 +434,36 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
         if array.ndim != 0:
             raise ValueError(f"{name} must be a number: fit is for one ship")
         values[name] = float(array)
-    fit_range = tuple(float(value) for value in _as_float_array("fit_range", fit_range).reshape(-1))
-    if len(fit_range) != 2:
-        raise ValueError(f"fit_range must be two amplitudes (from, to) [deg], not {fit_range!r}")
+    bounds = [float(value) for value in _as_float_array("fit_range", fit_range).reshape(-1)]
+    if len(bounds) != 2:
+        raise ValueError("fit_range must be two amplitudes (from, to) [deg], "
+                         f"not {tuple(bounds)!r}")
+    range_deg = (bounds[0], bounds[1])
     table = [float(value) for value in _as_float_array("amplitudes", amplitudes).reshape(-1)]
 
     result = _core.fit([values[name] for name in _ARGUMENTS[:10]], values["gm"],
-                       values.get("natural_period"), values["rho"], fit_range, table)
+                       values.get("natural_period"), values["rho"], range_deg, table)
     if isinstance(result, tuple):
         name, reason = result
         name = name.replace("-", "_")
-        given = {"fit_range": fit_range, "amplitudes": table}.get(name, values.get(name))
-        raise ValueError(f"{name} {reason} (got {given!r})")
+        given: Any = {"fit_range": range_deg, "amplitudes": table}.get(name, values.get(name))
+        shown = repr(given)
+        if name == "amplitudes" and len(table) > 6:
+            shown = f"{len(table)} amplitudes"
+        raise ValueError(f"{name} {reason} (got {shown})")
 
     with_keels = not (math.isnan(values["bk_length"]) and math.isnan(values["bk_breadth"]))
-    inputs = {}
+    inputs: Dict[str, Optional[float]] = {}
     for name in ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "bk_length", "bk_breadth", "gm",
                  "natural_period", "rho"):
-        given = values.get(name)
-        if name.startswith("bk_") and not with_keels:
-            given = None
-        inputs[name.replace("_", "-")] = given
+        inputs[name.replace("_", "-")] = (None if name.startswith("bk_") and not with_keels
+                                          else values.get(name))
     units = {name: ("m" if name in ("lpp", "gm") else "1") for name in inputs}
     units.update({"natural-period": "s", "rho": "kg/m^3"})
     units.update(_core.FIT_UNITS)
     units["fit_range_deg"] = "deg"
 
-    json = {"inputs": inputs}
+    json: Dict[str, Any] = {"inputs": inputs}
     json.update((name, value) for name, value in result.items() if name != "axis")
     json["units"] = units
     json["axis"] = result["axis"]
