@@ -120,10 +120,6 @@ struct FitResult {
     std::vector<FitWarning> warnings;
 };
 
-// The most amplitudes a table takes: a table is for reading, and a longer list is more
-// likely a mistaken range than a wish.
-inline constexpr std::size_t kMaxTableAmplitudes = 1000;
-
 // The fit range FROM:TO [deg]: finite, 0 < FROM < TO, and TO - FROM at least
 // kFitRangeMinimumRelativeWidth of TO. Named as Input::FitRange.
 std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg);
