@@ -100,6 +100,7 @@ struct Prepared {
     double drift = 0.0;        // [rad/s]
     double halfCycleSamples = 0.0;
     std::vector<DecayExtreme> extremes;  // rollDeg about the offset
+    std::vector<unsigned char> clipped;  // per sample: on the plateau of a flat extreme
 };
 
 double offsetAt(const Prepared& p, double t) { return p.offset + p.drift * t; }
@@ -166,7 +167,7 @@ std::vector<SampleExtreme> extremeSamples(const Prepared& p, double band) {
 }
 
 // The extreme near a sample, refined by a local least-squares parabola in time.
-DecayExtreme refine(const Prepared& p, std::size_t sample, bool initial) {
+DecayExtreme refine(Prepared& p, std::size_t sample, bool initial) {
     const std::size_t n = p.roll.size();
     const double windowSamples = std::clamp(std::round(kPeakWindowFraction * p.halfCycleSamples), 1.0,
                                             static_cast<double>(n));
@@ -221,6 +222,11 @@ DecayExtreme refine(const Prepared& p, std::size_t sample, bool initial) {
         while (last + 1 < n && p.roll[last + 1] == p.roll[sample]) ++last;
         const double run = static_cast<double>(last - first + 1);
         extreme.flat = run >= 3.0 && run >= kFlatFractionOfHalfCycle * p.halfCycleSamples;
+        if (extreme.flat) {
+            p.clipped.resize(n, 0);
+            std::fill(p.clipped.begin() + static_cast<std::ptrdiff_t>(first),
+                      p.clipped.begin() + static_cast<std::ptrdiff_t>(last) + 1, 1);
+        }
     }
     return extreme;
 }
@@ -278,6 +284,19 @@ Prepared prepare(const DecayRecord& record, const DecaySettings& settings) {
         extreme.used = k >= static_cast<std::size_t>(settings.skipHalfCycles) &&
                        std::fabs(extreme.rollDeg) >= minAmplitude && !extreme.flat;
         p.extremes.push_back(extreme);
+    }
+    // The release of a clipped record lies on the clipping level too: a plateau, not a rest.
+    if (!p.clipped.empty() && !p.extremes.empty() && samples.front().initial &&
+        p.extremes.front().sample == samples.front().sample) {
+        DecayExtreme& release = p.extremes.front();
+        for (const DecayExtreme& e : p.extremes)
+            if (e.flat && p.roll[e.sample] == p.roll[release.sample]) {
+                release.flat = true;
+                release.used = false;
+                for (std::size_t i = release.sample + 1; i-- > 0 && p.roll[i] == p.roll[release.sample];)
+                    p.clipped[i] = 1;
+                break;
+            }
     }
     return p;
 }
@@ -423,22 +442,28 @@ std::string rSquaredText(double rSquared) {
 void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayResult& result) {
     FitInput fitInput = predictionInput(ship, settings);
     fitInput.naturalPeriod = result.fit.naturalPeriod;
-    if (result.smallestAmplitudeDeg < result.largestAmplitudeDeg) {
-        fitInput.fitFromDeg = result.smallestAmplitudeDeg;
-        fitInput.fitToDeg = result.largestAmplitudeDeg;
+    // The measured amplitudes within the method's experience, to a tenth of a degree.
+    const double from = std::max(kDecayMethodSmallestAmplitudeDeg, std::floor(10.0 * result.smallestAmplitudeDeg) / 10.0);
+    const double to = std::min(kDecayMethodLargestAmplitudeDeg, std::ceil(10.0 * result.largestAmplitudeDeg) / 10.0);
+    if (from < to) {
+        fitInput.fitFromDeg = from;
+        fitInput.fitToDeg = to;
     }
     if (settings.comparisonAmplitudesDeg.empty()) {
         fitInput.tableAmplitudesDeg.clear();
         for (std::size_t i = 0; i < kComparisonCount; ++i) {
             const double fraction = static_cast<double>(i) / (kComparisonCount - 1);
-            fitInput.tableAmplitudesDeg.push_back(
-                result.smallestAmplitudeDeg + (result.largestAmplitudeDeg - result.smallestAmplitudeDeg) * fraction);
+            fitInput.tableAmplitudesDeg.push_back(fitInput.fitFromDeg +
+                                                  (fitInput.fitToDeg - fitInput.fitFromDeg) * fraction);
         }
     }
     DecayDimensional d;
     d.prediction = fitRollDamping(fitInput);
-    for (const FitWarning& warning : d.prediction.warnings)
-        result.warnings.push_back({warning.code, "The method's prediction: " + warning.message + "."});
+    for (const FitWarning& warning : d.prediction.warnings) {
+        std::string text = "The method's prediction: " + warning.message;
+        if (text.back() != '.') text += '.';
+        result.warnings.push_back({std::string(kDecayPredictionCodePrefix) + warning.code, std::move(text)});
+    }
     const double omega = result.fit.naturalFrequency;
     d.displacementVolume = d.prediction.displacementVolume;
     d.restoring = d.prediction.restoring;
@@ -550,6 +575,7 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         FitSpan span;
         span.time = &p.time;
         span.roll = &p.roll;
+        if (!p.clipped.empty()) span.excluded = &p.clipped;
         span.first = firstUsed->sample;
         span.last = lastUsed->sample;
         const double tFirst = p.time[span.first];
@@ -567,7 +593,8 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
                                 std::fabs(outcome.coefficients.omega));
     result.iterations = outcome.iterations;
     result.integrations = outcome.integrations;
-    if (!allFinite(result.fit) || !allFinite(result.extinctionFit) || !std::isfinite(outcome.residualSquares))
+    if (!outcome.started || !allFinite(result.fit) || !allFinite(result.extinctionFit) ||
+        !std::isfinite(outcome.residualSquares))
         return refuse(messageOf(kDecayNonFiniteCode, "The records gave damping figures that are not finite numbers."));
 
     double totalSquares = 0.0, totalSpread = 0.0, totalCount = 0.0;
@@ -603,7 +630,7 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         double flatValue = 0.0;
         for (const DecayExtreme& e : records[r].extremes)
             if (e.flat) {
-                if (flat == 0) flatValue = e.rollDeg + records[r].offset / kRadiansPerDegree;
+                if (flat == 0) flatValue = records[r].roll[e.sample] / kRadiansPerDegree;
                 ++flat;
             }
         if (flat > 0)

@@ -38,6 +38,9 @@ constexpr double kMaxPhaseStep = 0.2;  // [rad] of omega t per Runge-Kutta step
 constexpr double kMaxSubsteps = 64.0;  // more means an absurd omega: the step is refused
 constexpr int kMaxIterations = 60;
 constexpr double kConvergedDecrease = 1e-9;  // relative decrease of the squares
+// ... or a step that moves the fitted curve by less than this fraction of the roll (RMS):
+// on a clean record the squares fall towards rounding and their decrease stays large.
+constexpr double kConvergedChange = 1e-7;
 constexpr std::size_t kShared = 3;           // alpha, beta, omega
 constexpr std::size_t kPerRecord = 4;        // initial roll and rate, offset, drift
 constexpr std::size_t kRow = kShared + kPerRecord;
@@ -102,6 +105,7 @@ EquationCoefficients sharedOf(const std::vector<double>& x) { return {x[0], x[1]
 struct Evaluation {
     bool valid = false;
     double squares = 0.0;
+    double rollSquares = 0.0;  // of the records about their offsets
     std::vector<double> recordSquares;
     std::vector<double> normal;    // P x P, upper triangle filled
     std::vector<double> gradient;  // J^T r
@@ -137,8 +141,12 @@ Evaluation evaluate(const std::vector<double>& x, const std::vector<FitSpan>& sp
             const double tau = time[i] - time[span.first];
             const double model = (jacobian ? z[0] : p[0]) + offset + drift * tau;
             const double residual = model - roll[i];
-            squares += residual * residual;
-            if (jacobian) {
+            const bool counted = !span.excluded || !(*span.excluded)[i];
+            if (counted) {
+                squares += residual * residual;
+                e.rollSquares += (roll[i] - offset - drift * tau) * (roll[i] - offset - drift * tau);
+            }
+            if (jacobian && counted) {
                 const std::array<double, kRow> row{z[2], z[3], z[4], z[5], z[6], 1.0, tau};
                 for (std::size_t a = 0; a < kRow; ++a) {
                     gradient[a] += row[a] * residual;
@@ -238,6 +246,7 @@ EquationFitOutcome fitDecayEquation(const EquationCoefficients& start,
     outcome.recordResidualSquares = current.recordSquares;
     outcome.residualSquares = current.squares;
     if (!current.valid) return outcome;
+    outcome.started = true;
 
     double lambda = 1e-4;
     std::vector<double> step, trial;
@@ -254,10 +263,17 @@ EquationFitOutcome fitDecayEquation(const EquationCoefficients& start,
         ++outcome.integrations;
         if (next.valid && next.squares <= current.squares) {
             const double decrease = current.squares - next.squares;
+            // |J step|^2: how far the step moved the fitted curve.
+            const std::size_t n = x.size();
+            double change = 0.0;
+            for (std::size_t a = 0; a < n; ++a)
+                for (std::size_t b = a; b < n; ++b)
+                    change += (a == b ? 1.0 : 2.0) * step[a] * current.normal[a * n + b] * step[b];
             x = trial;
             current = std::move(next);
             lambda = std::max(lambda * 0.1, 1e-12);
             if (decrease <= kConvergedDecrease * current.squares ||
+                change <= (kConvergedChange * kConvergedChange) * current.rollSquares ||
                 current.squares <= std::numeric_limits<double>::min()) {
                 outcome.converged = true;
                 break;

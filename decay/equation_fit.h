@@ -21,6 +21,8 @@ struct EquationCoefficients {
 struct FitSpan {
     const std::vector<double>* time = nullptr;
     const std::vector<double>* roll = nullptr;
+    // Non-zero for a sample the fit leaves out (a clipped plateau); null: none.
+    const std::vector<unsigned char>* excluded = nullptr;
     std::size_t first = 0;
     std::size_t last = 0;
     double initialRoll = 0.0;
@@ -36,6 +38,7 @@ struct EquationFitOutcome {
     std::vector<double> recordResidualSquares;  // per span
     int iterations = 0;
     int integrations = 0;  // passes over every span
+    bool started = false;  // false: the equation cannot be followed from the start
     bool converged = false;
 };
 

@@ -48,7 +48,8 @@ struct DecaySettings {
     // The first half cycles after the release of each record are left out (start-up).
     int skipHalfCycles = 0;
     // The amplitudes of the comparison with the method [deg]; empty: kComparisonCount
-    // amplitudes evenly over the measured range.
+    // amplitudes evenly over the measured range within the method's experience
+    // (kDecayMethodSmallestAmplitudeDeg to kDecayMethodLargestAmplitudeDeg).
     std::vector<double> comparisonAmplitudesDeg;
 };
 
@@ -83,7 +84,9 @@ inline constexpr std::string_view kDecayTooFewExtremesCode = "too-few-extremes";
 inline constexpr std::string_view kDecayNegativeDampingCode = "negative-damping";
 inline constexpr std::string_view kDecaySettingCode = "setting";
 inline constexpr std::string_view kDecayShipCode = "ship";  // a particular without meaning
-// Warnings (and a range's name of kValidityRanges from the method's prediction).
+// Warnings. Those of the method's prediction are rolldamp-fit's codes (a range's name of
+// kValidityRanges, "fit-residual", ...) after this prefix.
+inline constexpr std::string_view kDecayPredictionCodePrefix = "prediction-";
 inline constexpr std::string_view kDecayClippedCode = "clipped";
 inline constexpr std::string_view kDecayFitResidualCode = "fit-residual";
 inline constexpr std::string_view kDecayAmplitudeRangeCode = "amplitude-range";
@@ -172,7 +175,8 @@ struct DecayDimensional {
     double quadraticDamping = 0.0;    // B2 = beta (I44 + A44) [N m s^2/rad^2]
     std::vector<DecayComparisonRow> comparison;
     // rolldamp-fit's result for the ship at the measured natural period, its fit over the
-    // measured amplitudes and its table at the comparison's amplitudes.
+    // measured amplitudes within the method's experience (to a tenth of a degree) and its
+    // table at the comparison's amplitudes.
     FitResult prediction;
 };
 
