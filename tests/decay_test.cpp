@@ -269,9 +269,14 @@ TEST(DecayRecovery, FittedCurveFollowsTheRecord) {
 // ---------------------------------------------------------------------------------------
 // Back to rolldamp-fit's coefficients through the ship.
 
-TEST(DecayShip, DecayFromTheFitsCoefficientsGivesThemBack) {
-    // The README's ship with bilge keels, GM 1.5 m: rolldamp-fit's B1, B2 and I44 + A44
-    // make a decay; its analysis with the same ship must give B1 and B2 back.
+bool hasWarning(const DecayResult& result, const std::string& code, const std::string& inMessage) {
+    return std::any_of(result.warnings.begin(), result.warnings.end(), [&](const DecayMessage& w) {
+        return w.code == code && w.message.find(inMessage) != std::string::npos;
+    });
+}
+
+// The README's ship with bilge keels, GM 1.5 m.
+FitInput readmeShip() {
     FitInput fitInput;
     fitInput.particulars.Lpp = 150.0;
     fitInput.particulars.LppOverB = 6.5;
@@ -283,7 +288,11 @@ TEST(DecayShip, DecayFromTheFitsCoefficientsGivesThemBack) {
     fitInput.particulars.lBKOverLpp = 0.25;
     fitInput.particulars.bBKOverB = 0.02;
     fitInput.metacentricHeight = 1.5;
-    const FitResult fit = fitRollDamping(fitInput);
+    return fitInput;
+}
+
+// A full-scale decay of rolldamp-fit's B1, B2 and I44 + A44 for the ship, analysed with it.
+DecayResult shipDecay(const FitInput& fitInput, const FitResult& fit) {
     const Decay decay{fit.linearDamping / (2.0 * fit.rollInertia), fit.quadraticDamping / fit.rollInertia,
                       fit.naturalFrequency};
     Recording how;
@@ -292,8 +301,14 @@ TEST(DecayShip, DecayFromTheFitsCoefficientsGivesThemBack) {
     how.restSeconds = 2.0;
     DecayInput input;
     input.records = {integratedRecord(decay, how)};
-    input.ship = DecayShip{fitInput.particulars, 1.5, kSeaWaterDensity};
-    const DecayResult result = analyzeRollDecay(input);
+    input.ship = DecayShip{fitInput.particulars, fitInput.metacentricHeight, kSeaWaterDensity};
+    return analyzeRollDecay(input);
+}
+
+TEST(DecayShip, DecayFromTheFitsCoefficientsGivesThemBack) {
+    const FitInput fitInput = readmeShip();
+    const FitResult fit = fitRollDamping(fitInput);
+    const DecayResult result = shipDecay(fitInput, fit);
     ASSERT_FALSE(result.refusal) << describe(result);
     ASSERT_TRUE(result.dimensional);
     const DecayDimensional& d = *result.dimensional;
@@ -315,6 +330,15 @@ TEST(DecayShip, DecayFromTheFitsCoefficientsGivesThemBack) {
     // The comparison spans the measured amplitudes within the method's experience.
     EXPECT_EQ(d.comparison.front().rollDeg, 2.0);
     EXPECT_NEAR(d.comparison.back().rollDeg, result.largestAmplitudeDeg, 0.1);
+}
+
+TEST(DecayShip, MethodsWarningsComeWithItsPrefix) {
+    FitInput fitInput = readmeShip();
+    fitInput.particulars.Cm = 0.995;  // above the method's 0.99
+    const DecayResult result = shipDecay(fitInput, fitRollDamping(fitInput));
+    ASSERT_FALSE(result.refusal) << describe(result);
+    EXPECT_TRUE(hasWarning(result, "prediction-cm", "The method's prediction: cm = 0.995 lies outside"))
+        << describe(result);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -392,11 +416,6 @@ TEST(DecayRefusal, ShipWithoutMeaningIsRefused) {
     EXPECT_EQ(result.refusal->message, "The ship's lpp-b must be a finite number greater than 0.");
 }
 
-bool hasWarning(const DecayResult& result, const std::string& code, const std::string& inMessage) {
-    return std::any_of(result.warnings.begin(), result.warnings.end(), [&](const DecayMessage& w) {
-        return w.code == code && w.message.find(inMessage) != std::string::npos;
-    });
-}
 
 TEST(DecayWarning, ClippedRecordIsFlagged) {
     DecayRecord record = integratedRecord(kModel, {});
