@@ -181,7 +181,10 @@ struct DecayDimensional {
 };
 
 struct DecayResult {
-    std::optional<DecayMessage> refusal;  // set: nothing below but the records' checks
+    // Set: no figures. records keep the extremes found before the refusal, when it came
+    // after the search for them (too few extremes, negative damping, coarse sampling), for
+    // a plot of what was picked.
+    std::optional<DecayMessage> refusal;
     std::vector<DecayMessage> warnings;
     std::vector<DecayRecordAnalysis> records;  // one per input record
     std::vector<ExtinctionPoint> extinction;   // every pair, pooled over the records
