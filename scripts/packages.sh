@@ -1,6 +1,7 @@
 # The Debian packages each part of the work needs; sourced by the scripts beside it.
 BUILD_PACKAGES=(g++ cmake ninja-build libcli11-dev libfmt-dev nlohmann-json3-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev librsvg2-bin libxml2-utils util-linux)
+TEST_PACKAGES=(libgtest-dev libgmock-dev librsvg2-bin libxml2-utils util-linux
+               libboost-dev)  # Boost.Odeint: decay_test's reference integrator
 BENCH_PACKAGES=(libbenchmark-dev)
 HARDENING_PACKAGES=(clang libclang-rt-14-dev)
 # luit converts between a UTF-8 terminal and the dialogue's Shift_JIS. Bookworm ships it

@@ -1,0 +1,683 @@
+// The analysis of roll decay records: checks, extremes, the extinction curve, the equation's
+// fit and the dimensional coefficients beside the method's prediction.
+// ITTC Recommended Procedure 7.5-02-07-04.5, Rev. 01 2021, section 3.1; IMO MSC.1/Circ.1200,
+// section 4.6.
+
+#include "rolldamp/decay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "equation_fit.h"
+#include "rolldamp/number_text.h"
+
+namespace rolldamp {
+
+namespace {
+
+using decay_detail::EquationCoefficients;
+using decay_detail::FitSpan;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+// A moment B2 p |p| does over a cycle at amplitude phi_a the work of (8 / (3 pi)) omega
+// phi_a B2 p (ITTC 7.5-02-07-04.5, eq. 15).
+constexpr double kQuadraticToLinear = 8.0 / (3.0 * kPi);
+// The hysteresis about the offset is this many noise deviations wide on each side: noise
+// alone crosses 2 x 4 sigma about once in 10^15 samples, so it makes no false extremes.
+constexpr double kBandNoiseDeviations = 4.0;
+// ... and never narrower than this fraction of the minimum amplitude, for clean records.
+constexpr double kBandMinAmplitudeFraction = 0.1;
+// The release is the last sample of the initial plateau within this many noise deviations
+// of its top.
+constexpr double kReleaseNoiseDeviations = 3.0;
+// A peak is refined by a quadratic through the samples within an eighth of a half cycle
+// each side (22.5 degrees of phase): cos differs from its parabola there by under 1e-3.
+constexpr double kPeakWindowFraction = 0.125;
+// An extreme staying at one value for a tenth of a half cycle is clipped: a cosine peak
+// falls by 1.2 % of its amplitude within that time.
+constexpr double kFlatFractionOfHalfCycle = 0.1;
+
+std::string brief(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4).ptr;
+    return std::string(buffer, end);
+}
+
+std::string recordName(std::size_t record) { return "record " + std::to_string(record + 1); }
+
+DecayMessage messageOf(std::string_view code, std::string text) {
+    return {std::string(code), std::move(text)};
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::optional<DecayMessage> checkRecord(const DecayRecord& record, std::size_t index) {
+    const std::string name = recordName(index);
+    if (record.time.size() != record.rollDeg.size())
+        return messageOf(kDecayLengthMismatchCode,
+                         name + " has " + std::to_string(record.time.size()) + " times but " +
+                             std::to_string(record.rollDeg.size()) + " roll values.");
+    for (std::size_t i = 0; i < record.time.size(); ++i) {
+        const double t = record.time[i];
+        const double roll = record.rollDeg[i];
+        const std::string where = name + ", sample " + std::to_string(i + 1);
+        if (!std::isfinite(t))
+            return messageOf(kDecayNonFiniteCode, where + ": the time " + shortestText(t) + " is not a finite number.");
+        if (!std::isfinite(roll))
+            return messageOf(kDecayNonFiniteCode, where + " (" + brief(t) + " s): the roll " + shortestText(roll) +
+                                                      " is not a finite number.");
+        if (std::fabs(roll) > 180.0)
+            return messageOf(kDecayRollRangeCode, where + " (" + brief(t) + " s): the roll " + brief(roll) +
+                                                      " deg lies beyond 180 deg, so it is no roll angle in degrees.");
+        if (i > 0 && !(t > record.time[i - 1]))
+            return messageOf(kDecayTimeNotIncreasingCode,
+                             where + ": the time " + shortestText(t) + " s does not follow " +
+                                 shortestText(record.time[i - 1]) + " s; times must increase.");
+        if (i > 0 && !std::isfinite(t - record.time[i - 1]))
+            return messageOf(kDecayNonFiniteCode,
+                             where + ": the interval from " + shortestText(record.time[i - 1]) +
+                                 " s is too large for a double.");
+    }
+    return std::nullopt;
+}
+
+// One record in radians, and what the search for its extremes found.
+struct Prepared {
+    std::vector<double> time;
+    std::vector<double> roll;  // [rad]
+    double noise = 0.0;        // [rad]
+    double offset = 0.0;       // at time 0 [rad]
+    double drift = 0.0;        // [rad/s]
+    double halfCycleSamples = 0.0;
+    std::vector<DecayExtreme> extremes;  // rollDeg about the offset
+    std::vector<unsigned char> clipped;  // per sample: on the plateau of a flat extreme
+};
+
+double offsetAt(const Prepared& p, double t) { return p.offset + p.drift * t; }
+
+// The noise from the second differences, which a smooth roll keeps small: their median
+// absolute value, scaled to a deviation for Gaussian noise (1.4826 / sqrt 6).
+double noiseOf(const std::vector<double>& roll) {
+    if (roll.size() < 3) return 0.0;
+    std::vector<double> second(roll.size() - 2);
+    for (std::size_t i = 1; i + 1 < roll.size(); ++i)
+        second[i - 1] = std::fabs(roll[i + 1] - 2.0 * roll[i] + roll[i - 1]);
+    return median(std::move(second)) * (1.4826 / std::sqrt(6.0));
+}
+
+// The sample of each extreme: the largest deviation from the offset between a crossing of
+// +band and one of -band, so that noise near the offset cannot start a half cycle. The half
+// cycle still open at the end is dropped; so is one whose extreme is the first sample (the
+// record began mid-swing). The first half cycle, open from the start, may be the model at
+// rest before the release: its extreme is the last sample near its top.
+struct SampleExtreme {
+    std::size_t sample;
+    bool initial;
+};
+
+std::vector<SampleExtreme> extremeSamples(const Prepared& p, double band) {
+    std::vector<SampleExtreme> found;
+    int side = 0;
+    std::size_t best = 0;
+    double bestDeviation = 0.0;
+    bool initial = true;
+    const std::size_t n = p.roll.size();
+    auto deviation = [&](std::size_t i) { return p.roll[i] - offsetAt(p, p.time[i]); };
+    auto close = [&](std::size_t end) {
+        std::size_t sample = best;
+        if (initial) {
+            const double top = std::fabs(bestDeviation) - kReleaseNoiseDeviations * p.noise;
+            for (std::size_t j = end; j-- > best;)
+                if (side * deviation(j) >= top) {
+                    sample = j;
+                    break;
+                }
+        }
+        if (sample > 0) found.push_back({sample, initial});
+        initial = false;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = deviation(i);
+        if (d > band && side != 1) {
+            if (side == -1) close(i);
+            side = 1;
+            best = i;
+            bestDeviation = d;
+        } else if (d < -band && side != -1) {
+            if (side == 1) close(i);
+            side = -1;
+            best = i;
+            bestDeviation = d;
+        } else if (side * d > side * bestDeviation) {
+            best = i;
+            bestDeviation = d;
+        }
+    }
+    return found;
+}
+
+// The extreme near a sample, refined by a local least-squares parabola in time.
+DecayExtreme refine(Prepared& p, std::size_t sample, bool initial) {
+    const std::size_t n = p.roll.size();
+    const double windowSamples = std::clamp(std::round(kPeakWindowFraction * p.halfCycleSamples), 1.0,
+                                            static_cast<double>(n));
+    const std::size_t width = static_cast<std::size_t>(windowSamples);
+    const std::size_t from = sample >= width ? sample - width : 0;
+    const std::size_t to = std::min(n - 1, sample + width);
+    const double t0 = p.time[sample];
+    const double value = p.roll[sample] - offsetAt(p, t0);
+    DecayExtreme extreme;
+    extreme.time = t0;
+    extreme.rollDeg = value / kRadiansPerDegree;
+    extreme.sample = sample;
+    // Sums of s^k and s^k y for s = t - t0, y the deviation.
+    double s[5] = {0, 0, 0, 0, 0}, sy[3] = {0, 0, 0};
+    for (std::size_t i = from; i <= to; ++i) {
+        const double x = p.time[i] - t0;
+        const double y = p.roll[i] - offsetAt(p, p.time[i]);
+        double power = 1.0;
+        for (int k = 0; k < 5; ++k) {
+            s[k] += power;
+            if (k < 3) sy[k] += power * y;
+            power *= x;
+        }
+    }
+    // Cramer's rule on the 3 x 3 normal equations of y = q0 + q1 s + q2 s^2.
+    auto det3 = [](double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+    const double det = det3(s[0], s[1], s[2], s[1], s[2], s[3], s[2], s[3], s[4]);
+    if (to - from >= 2 && std::isfinite(det) && det != 0.0) {
+        const double q0 = det3(sy[0], s[1], s[2], sy[1], s[2], s[3], sy[2], s[3], s[4]) / det;
+        const double q1 = det3(s[0], sy[0], s[2], s[1], sy[1], s[3], s[2], sy[2], s[4]) / det;
+        const double q2 = det3(s[0], s[1], sy[0], s[1], s[2], sy[1], s[2], s[3], sy[2]) / det;
+        const double vertex = -q1 / (2.0 * q2);
+        const double reach = std::max(p.time[to] - t0, t0 - p.time[from]);
+        const bool opensAway = value > 0.0 ? q2 < 0.0 : q2 > 0.0;
+        // At the release the parabola spans the rest and the swing: keep the sample there.
+        if (!initial && opensAway && std::fabs(vertex) <= reach) {
+            extreme.time = t0 + vertex;
+            extreme.rollDeg = (q0 - q1 * q1 / (4.0 * q2)) / kRadiansPerDegree;
+            const std::size_t next = vertex > 0.0 ? std::min(sample + 1, n - 1) : sample;
+            const std::size_t previous = vertex > 0.0 ? sample : sample - 1;
+            if (vertex != 0.0 && next != previous &&
+                std::fabs(p.time[next] - extreme.time) < std::fabs(p.time[previous] - extreme.time))
+                extreme.sample = vertex > 0.0 ? next : previous;
+        }
+    }
+    // Clipping holds the signal at one value for a while; a smooth peak does not.
+    if (!initial) {
+        std::size_t first = sample, last = sample;
+        while (first > 0 && p.roll[first - 1] == p.roll[sample]) --first;
+        while (last + 1 < n && p.roll[last + 1] == p.roll[sample]) ++last;
+        const double run = static_cast<double>(last - first + 1);
+        extreme.flat = run >= 3.0 && run >= kFlatFractionOfHalfCycle * p.halfCycleSamples;
+        if (extreme.flat) {
+            p.clipped.resize(n, 0);
+            std::fill(p.clipped.begin() + static_cast<std::ptrdiff_t>(first),
+                      p.clipped.begin() + static_cast<std::ptrdiff_t>(last) + 1, 1);
+        }
+    }
+    return extreme;
+}
+
+// The offset line through the mid-points of the extremes: between three successive
+// extremes the offset at the middle one is the mean of it and of its neighbours' mean.
+void fitOffsetLine(Prepared& p, const std::vector<SampleExtreme>& samples) {
+    std::vector<std::pair<double, double>> mids;
+    for (std::size_t k = 1; k + 1 < samples.size(); ++k) {
+        const double outer = 0.5 * (p.roll[samples[k - 1].sample] + p.roll[samples[k + 1].sample]);
+        mids.emplace_back(p.time[samples[k].sample], 0.5 * (outer + p.roll[samples[k].sample]));
+    }
+    if (mids.empty()) return;
+    double tMean = 0.0, yMean = 0.0;
+    for (const auto& [t, y] : mids) {
+        tMean += t;
+        yMean += y;
+    }
+    tMean /= static_cast<double>(mids.size());
+    yMean /= static_cast<double>(mids.size());
+    double stt = 0.0, sty = 0.0;
+    for (const auto& [t, y] : mids) {
+        stt += (t - tMean) * (t - tMean);
+        sty += (t - tMean) * (y - yMean);
+    }
+    p.drift = mids.size() >= 3 && stt > 0.0 ? sty / stt : 0.0;
+    p.offset = yMean - p.drift * tMean;
+}
+
+Prepared prepare(const DecayRecord& record, const DecaySettings& settings) {
+    Prepared p;
+    p.time = record.time;
+    p.roll.reserve(record.rollDeg.size());
+    for (double roll : record.rollDeg) p.roll.push_back(roll * kRadiansPerDegree);
+    p.noise = noiseOf(p.roll);
+    // A decay ends near its offset: start from the median of the second half.
+    p.offset = median(std::vector<double>(p.roll.begin() + static_cast<std::ptrdiff_t>(p.roll.size() / 2),
+                                          p.roll.end()));
+    const double band = std::max(kBandNoiseDeviations * p.noise,
+                                 kBandMinAmplitudeFraction * settings.minAmplitudeDeg * kRadiansPerDegree);
+    std::vector<SampleExtreme> samples;
+    for (int pass = 0; pass < 3; ++pass) {
+        samples = extremeSamples(p, band);
+        fitOffsetLine(p, samples);
+    }
+    samples = extremeSamples(p, band);
+    std::vector<double> halfCycles;
+    for (std::size_t k = 1; k < samples.size(); ++k)
+        halfCycles.push_back(static_cast<double>(samples[k].sample - samples[k - 1].sample));
+    p.halfCycleSamples = median(std::move(halfCycles));
+    const double minAmplitude = settings.minAmplitudeDeg;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        if (samples[k].sample + 1 >= p.roll.size()) continue;
+        DecayExtreme extreme = refine(p, samples[k].sample, samples[k].initial);
+        extreme.used = k >= static_cast<std::size_t>(settings.skipHalfCycles) &&
+                       std::fabs(extreme.rollDeg) >= minAmplitude && !extreme.flat;
+        p.extremes.push_back(extreme);
+    }
+    // The release of a clipped record lies on the clipping level too: a plateau, not a rest.
+    if (!p.clipped.empty() && !p.extremes.empty() && samples.front().initial &&
+        p.extremes.front().sample == samples.front().sample) {
+        DecayExtreme& release = p.extremes.front();
+        for (const DecayExtreme& e : p.extremes)
+            if (e.flat && p.roll[e.sample] == p.roll[release.sample]) {
+                release.flat = true;
+                release.used = false;
+                for (std::size_t i = release.sample + 1; i-- > 0 && p.roll[i] == p.roll[release.sample];)
+                    p.clipped[i] = 1;
+                break;
+            }
+    }
+    return p;
+}
+
+std::optional<DecayMessage> checkSettings(const DecayInput& input) {
+    const DecaySettings& s = input.settings;
+    if (!(std::isfinite(s.minAmplitudeDeg) && s.minAmplitudeDeg > 0.0 && s.minAmplitudeDeg < 180.0))
+        return messageOf(kDecaySettingCode, "The minimum amplitude " + brief(s.minAmplitudeDeg) +
+                                                " deg must be a finite number greater than 0 and below 180.");
+    if (s.skipHalfCycles < 0)
+        return messageOf(kDecaySettingCode, "The number of half cycles to skip, " +
+                                                std::to_string(s.skipHalfCycles) + ", must not be negative.");
+    if (!s.comparisonAmplitudesDeg.empty())
+        if (const auto bad = findInvalidAmplitudes(s.comparisonAmplitudesDeg))
+            return messageOf(kDecaySettingCode, "The comparison's " + std::string(bad->name) + " " +
+                                                    std::string(bad->reason) + ".");
+    return std::nullopt;
+}
+
+FitInput predictionInput(const DecayShip& ship, const DecaySettings& settings) {
+    FitInput fit;
+    fit.particulars = ship.particulars;
+    fit.metacentricHeight = ship.metacentricHeight;
+    fit.waterDensity = ship.waterDensity;
+    fit.hasNaturalPeriod = true;
+    fit.naturalPeriod = 1.0;  // the measured one, once known
+    if (!settings.comparisonAmplitudesDeg.empty()) fit.tableAmplitudesDeg = settings.comparisonAmplitudesDeg;
+    return fit;
+}
+
+// The pairs of successive used extremes, pooled; per record, whether its amplitude grows.
+std::optional<DecayMessage> collectExtinction(const std::vector<Prepared>& records, DecayResult& result) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const auto& extremes = records[r].extremes;
+        const DecayExtreme* firstUsed = nullptr;
+        const DecayExtreme* lastUsed = nullptr;
+        for (std::size_t k = 0; k < extremes.size(); ++k) {
+            if (!extremes[k].used) continue;
+            if (!firstUsed) firstUsed = &extremes[k];
+            lastUsed = &extremes[k];
+            if (k + 1 < extremes.size() && extremes[k + 1].used) {
+                const double a = std::fabs(extremes[k].rollDeg), b = std::fabs(extremes[k + 1].rollDeg);
+                result.extinction.push_back({r, 0.5 * (a + b), a - b});
+            }
+        }
+        if (firstUsed && lastUsed != firstUsed && std::fabs(lastUsed->rollDeg) > std::fabs(firstUsed->rollDeg))
+            return messageOf(kDecayNegativeDampingCode,
+                             recordName(r) + ": the roll amplitude grows from " + brief(std::fabs(firstUsed->rollDeg)) +
+                                 " deg at " + brief(firstUsed->time) + " s to " + brief(std::fabs(lastUsed->rollDeg)) +
+                                 " deg at " + brief(lastUsed->time) +
+                                 " s: the damping is negative, and a decay analysis cannot measure it.");
+    }
+    if (result.extinction.size() < kDecayMinPairs) {
+        std::string text = "Only " + std::to_string(result.extinction.size()) +
+                           " pairs of successive extremes reach the minimum amplitude";
+        return messageOf(kDecayTooFewExtremesCode,
+                         text + " over all records; the extinction curve's two coefficients need at least " +
+                             std::to_string(kDecayMinPairs) + ".");
+    }
+    double decrement = 0.0;
+    for (const ExtinctionPoint& point : result.extinction) decrement += point.decrementDeg;
+    if (!(decrement > 0.0))
+        return messageOf(kDecayNegativeDampingCode,
+                         "The extremes do not decay over the records (their decrements sum to " + brief(decrement) +
+                             " deg): the damping is negative or nil, and a decay analysis cannot measure it.");
+    return std::nullopt;
+}
+
+// Td from the times of the used extremes: t_k = c_record + k Td / 2, least squares with
+// one constant per record.
+double pooledDampedPeriod(const std::vector<Prepared>& records) {
+    double skk = 0.0, skt = 0.0;
+    for (const Prepared& p : records) {
+        double count = 0.0, kMean = 0.0, tMean = 0.0;
+        for (std::size_t k = 0; k < p.extremes.size(); ++k)
+            if (p.extremes[k].used) {
+                count += 1.0;
+                kMean += static_cast<double>(k);
+                tMean += p.extremes[k].time;
+            }
+        if (count < 2.0) continue;
+        kMean /= count;
+        tMean /= count;
+        for (std::size_t k = 0; k < p.extremes.size(); ++k)
+            if (p.extremes[k].used) {
+                const double dk = static_cast<double>(k) - kMean;
+                skk += dk * dk;
+                skt += dk * (p.extremes[k].time - tMean);
+            }
+    }
+    return skk > 0.0 ? 2.0 * skt / skk : 0.0;
+}
+
+DecayCoefficients coefficientsOf(double alpha, double beta, double omega) {
+    DecayCoefficients c;
+    c.alpha = alpha;
+    c.beta = beta;
+    c.naturalFrequency = omega;
+    c.naturalPeriod = (2.0 * kPi) / omega;
+    c.extinctionA = (kPi * alpha) / omega;
+    c.extinctionB = (4.0 * beta) / 3.0;
+    return c;
+}
+
+// Least squares of decrement = a phi_m + b phi_m^2 in radians over the pooled pairs;
+// alpha = a omega_n / pi, beta = 3 b / 4 and omega_n^2 = omega_d^2 + alpha^2.
+std::optional<DecayCoefficients> extinctionCoefficients(const std::vector<ExtinctionPoint>& points,
+                                                        double dampedPeriod) {
+    double s2 = 0.0, s3 = 0.0, s4 = 0.0, sd1 = 0.0, sd2 = 0.0;
+    for (const ExtinctionPoint& point : points) {
+        const double m = point.meanAmplitudeDeg * kRadiansPerDegree;
+        const double d = point.decrementDeg * kRadiansPerDegree;
+        s2 += m * m;
+        s3 += m * m * m;
+        s4 += m * m * m * m;
+        sd1 += d * m;
+        sd2 += d * m * m;
+    }
+    const double det = s2 * s4 - s3 * s3;
+    double a = 0.0, b = 0.0;
+    if (det > 1e-12 * s2 * s4) {
+        a = (sd1 * s4 - sd2 * s3) / det;
+        b = (s2 * sd2 - s3 * sd1) / det;
+    } else {
+        a = sd1 / s2;  // every pair at one amplitude: a linear decrement only
+    }
+    const double ratio = a / kPi;
+    if (!(std::fabs(ratio) < 1.0) || !(dampedPeriod > 0.0)) return std::nullopt;
+    const double omegaD = (2.0 * kPi) / dampedPeriod;
+    const double omegaN = omegaD / std::sqrt(1.0 - ratio * ratio);
+    DecayCoefficients c = coefficientsOf(a * omegaN / kPi, 0.75 * b, omegaN);
+    c.extinctionA = a;
+    c.extinctionB = b;
+    return c;
+}
+
+std::string rSquaredText(double rSquared) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, rSquared, std::chars_format::fixed, 4).ptr;
+    return std::string(buffer, end);
+}
+
+void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayResult& result) {
+    FitInput fitInput = predictionInput(ship, settings);
+    fitInput.naturalPeriod = result.fit.naturalPeriod;
+    // The measured amplitudes within the method's experience, to a tenth of a degree.
+    const double from = std::max(kDecayMethodSmallestAmplitudeDeg, std::floor(10.0 * result.smallestAmplitudeDeg) / 10.0);
+    const double to = std::min(kDecayMethodLargestAmplitudeDeg, std::ceil(10.0 * result.largestAmplitudeDeg) / 10.0);
+    if (from < to) {
+        fitInput.fitFromDeg = from;
+        fitInput.fitToDeg = to;
+    }
+    if (settings.comparisonAmplitudesDeg.empty()) {
+        fitInput.tableAmplitudesDeg.clear();
+        for (std::size_t i = 0; i < kComparisonCount; ++i) {
+            const double fraction = static_cast<double>(i) / (kComparisonCount - 1);
+            fitInput.tableAmplitudesDeg.push_back(fitInput.fitFromDeg +
+                                                  (fitInput.fitToDeg - fitInput.fitFromDeg) * fraction);
+        }
+    }
+    DecayDimensional d;
+    d.prediction = fitRollDamping(fitInput);
+    for (const FitWarning& warning : d.prediction.warnings) {
+        std::string text = "The method's prediction: " + warning.message;
+        if (text.back() != '.') text += '.';
+        result.warnings.push_back({std::string(kDecayPredictionCodePrefix) + warning.code, std::move(text)});
+    }
+    const double omega = result.fit.naturalFrequency;
+    d.displacementVolume = d.prediction.displacementVolume;
+    d.restoring = d.prediction.restoring;
+    d.rollInertia = d.restoring / (omega * omega);
+    d.criticalDamping = (2.0 * d.rollInertia) * omega;
+    d.linearDamping = (2.0 * result.fit.alpha) * d.rollInertia;
+    d.quadraticDamping = result.fit.beta * d.rollInertia;
+    Particulars atResonance = ship.particulars;
+    atResonance.Tw = result.fit.naturalPeriod;
+    const Derived derived = deriveParticulars(atResonance);
+    const double hatScale = dimensionalDamping(1.0, atResonance, derived, ship.waterDensity);
+    for (const FitTableRow& predicted : d.prediction.amplitudes) {
+        DecayComparisonRow row;
+        row.rollDeg = predicted.rollDeg;
+        row.B44 = d.linearDamping + (kQuadraticToLinear * omega * (predicted.rollDeg * kRadiansPerDegree)) *
+                                        d.quadraticDamping;
+        row.B44HAT = row.B44 / hatScale;
+        row.zeta = row.B44 / d.criticalDamping;
+        row.predictedB44 = predicted.B44;
+        row.predictedB44HAT = predicted.B44HAT;
+        row.ratio = row.B44 / predicted.B44;
+        d.comparison.push_back(row);
+    }
+    result.dimensional = std::move(d);
+}
+
+bool allFinite(const DecayCoefficients& c) {
+    return std::isfinite(c.alpha) && std::isfinite(c.beta) && std::isfinite(c.naturalFrequency) &&
+           std::isfinite(c.naturalPeriod) && std::isfinite(c.extinctionA) && std::isfinite(c.extinctionB);
+}
+
+}  // namespace
+
+double equivalentLinearDampingRate(const DecayCoefficients& c, double amplitudeRad) {
+    return 2.0 * c.alpha + (kQuadraticToLinear * c.naturalFrequency * amplitudeRad) * c.beta;
+}
+
+DecayResult analyzeRollDecay(const DecayInput& input) {
+    DecayResult result;
+    auto refuse = [&](DecayMessage message) {
+        result.refusal = std::move(message);
+        return result;
+    };
+    if (input.records.empty()) return refuse(messageOf(kDecayNoRecordCode, "There is no record to analyse."));
+    if (auto bad = checkSettings(input)) return refuse(std::move(*bad));
+    if (input.ship)
+        if (const auto bad = findInvalidFitInput(predictionInput(*input.ship, input.settings)))
+            return refuse(messageOf(kDecayShipCode, "The ship's " + std::string(bad->name) + " " +
+                                                        std::string(bad->reason) + "."));
+    for (std::size_t r = 0; r < input.records.size(); ++r)
+        if (auto bad = checkRecord(input.records[r], r)) return refuse(std::move(*bad));
+
+    std::vector<Prepared> records;
+    records.reserve(input.records.size());
+    for (const DecayRecord& record : input.records) records.push_back(prepare(record, input.settings));
+    for (const Prepared& p : records) {
+        DecayRecordAnalysis analysis;
+        analysis.offsetDeg = p.offset / kRadiansPerDegree;
+        analysis.driftDegPerSecond = p.drift / kRadiansPerDegree;
+        analysis.noiseDeg = p.noise / kRadiansPerDegree;
+        analysis.extremes = p.extremes;
+        result.records.push_back(std::move(analysis));
+    }
+
+    if (auto bad = collectExtinction(records, result)) return refuse(std::move(*bad));
+    result.dampedPeriod = pooledDampedPeriod(records);
+    const double halfCycle = 0.5 * result.dampedPeriod;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::vector<double>& t = records[r].time;
+        for (std::size_t i = 1; i < t.size(); ++i)
+            if (!(t[i] - t[i - 1] <= halfCycle / kDecayMinSamplesPerHalfCycle))
+                return refuse(messageOf(
+                    kDecayCoarseSamplingCode,
+                    recordName(r) + ": the samples at " + brief(t[i - 1]) + " s and " + brief(t[i]) +
+                        " s lie more than a " + std::to_string(2 * kDecayMinSamplesPerHalfCycle) +
+                        "th of the damped period " + brief(result.dampedPeriod) +
+                        " s apart, too far to place the extremes."));
+    }
+    const auto extinction = extinctionCoefficients(result.extinction, result.dampedPeriod);
+    if (!extinction)
+        return refuse(messageOf(kDecayTooFewExtremesCode,
+                                "The extremes give no damped period or a decrement as large as the roll itself."));
+    result.extinctionFit = *extinction;
+
+    bool first = true;
+    for (const Prepared& p : records)
+        for (const DecayExtreme& e : p.extremes)
+            if (e.used) {
+                const double amplitude = std::fabs(e.rollDeg);
+                result.smallestAmplitudeDeg = first ? amplitude : std::min(result.smallestAmplitudeDeg, amplitude);
+                result.largestAmplitudeDeg = first ? amplitude : std::max(result.largestAmplitudeDeg, amplitude);
+                first = false;
+            }
+
+    // The equation's fit from the first used extreme of each record to its last.
+    std::vector<FitSpan> spans;
+    std::vector<std::size_t> spanRecord;
+    const double omega = extinction->naturalFrequency;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Prepared& p = records[r];
+        const DecayExtreme* firstUsed = nullptr;
+        const DecayExtreme* lastUsed = nullptr;
+        for (const DecayExtreme& e : p.extremes)
+            if (e.used) {
+                if (!firstUsed) firstUsed = &e;
+                lastUsed = &e;
+            }
+        if (!firstUsed || firstUsed == lastUsed || lastUsed->sample <= firstUsed->sample) continue;
+        FitSpan span;
+        span.time = &p.time;
+        span.roll = &p.roll;
+        if (!p.clipped.empty()) span.excluded = &p.clipped;
+        span.first = firstUsed->sample;
+        span.last = lastUsed->sample;
+        const double tFirst = p.time[span.first];
+        span.offset = offsetAt(p, tFirst);
+        span.drift = p.drift;
+        span.initialRoll = p.roll[span.first] - span.offset;
+        // Near the extreme the roll is a cosine: the rate is -omega^2 phi_e (t - t_e).
+        span.initialRate = -(omega * omega) * (firstUsed->rollDeg * kRadiansPerDegree) * (tFirst - firstUsed->time);
+        spans.push_back(span);
+        spanRecord.push_back(r);
+    }
+    const EquationCoefficients start{extinction->alpha, extinction->beta, extinction->naturalFrequency};
+    const auto outcome = decay_detail::fitDecayEquation(start, spans);
+    result.fit = coefficientsOf(outcome.coefficients.alpha, outcome.coefficients.beta,
+                                std::fabs(outcome.coefficients.omega));
+    result.iterations = outcome.iterations;
+    result.integrations = outcome.integrations;
+    if (!outcome.started || !allFinite(result.fit) || !allFinite(result.extinctionFit) ||
+        !std::isfinite(outcome.residualSquares))
+        return refuse(messageOf(kDecayNonFiniteCode, "The records gave damping figures that are not finite numbers."));
+
+    double totalSquares = 0.0, totalSpread = 0.0, totalCount = 0.0;
+    for (std::size_t s = 0; s < outcome.spans.size(); ++s) {
+        const FitSpan& span = outcome.spans[s];
+        DecayRecordAnalysis& analysis = result.records[spanRecord[s]];
+        analysis.fitted = true;
+        analysis.fitFirst = span.first;
+        analysis.fitLast = span.last;
+        analysis.initialRollDeg = span.initialRoll / kRadiansPerDegree;
+        analysis.initialRateDegPerSecond = span.initialRate / kRadiansPerDegree;
+        analysis.fitOffsetDeg = span.offset / kRadiansPerDegree;
+        analysis.fitDriftDegPerSecond = span.drift / kRadiansPerDegree;
+        const std::vector<double>& roll = *span.roll;
+        const double count = static_cast<double>(span.last - span.first + 1);
+        double mean = 0.0;
+        for (std::size_t i = span.first; i <= span.last; ++i) mean += roll[i];
+        mean /= count;
+        double spread = 0.0;
+        for (std::size_t i = span.first; i <= span.last; ++i) spread += (roll[i] - mean) * (roll[i] - mean);
+        const double squares = outcome.recordResidualSquares[s];
+        analysis.rSquared = spread > 0.0 ? 1.0 - squares / spread : 0.0;
+        analysis.rmsResidualDeg = std::sqrt(squares / count) / kRadiansPerDegree;
+        totalSquares += squares;
+        totalSpread += spread;
+        totalCount += count;
+    }
+    result.rSquared = totalSpread > 0.0 ? 1.0 - totalSquares / totalSpread : 0.0;
+    result.rmsResidualDeg = totalCount > 0.0 ? std::sqrt(totalSquares / totalCount) / kRadiansPerDegree : 0.0;
+
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        std::size_t flat = 0;
+        double flatValue = 0.0;
+        for (const DecayExtreme& e : records[r].extremes)
+            if (e.flat) {
+                if (flat == 0) flatValue = records[r].roll[e.sample] / kRadiansPerDegree;
+                ++flat;
+            }
+        if (flat > 0)
+            result.warnings.push_back(messageOf(
+                kDecayClippedCode, recordName(r) + ": " + std::to_string(flat) +
+                                       (flat == 1 ? " extreme stays" : " extremes stay") + " flat (the first at " +
+                                       brief(flatValue) +
+                                       " deg), as a clipped signal does; they are left out of the analysis."));
+    }
+    if (!outcome.converged)
+        result.warnings.push_back(messageOf(kDecayFitNotConvergedCode,
+                                            "The equation's fit to the records stopped after " +
+                                                std::to_string(outcome.iterations) +
+                                                " iterations without converging; its figures are the last reached."));
+    if (result.rSquared < kDecayRSquaredWarningLimit)
+        result.warnings.push_back(messageOf(
+            kDecayFitResidualCode, "The fitted equation leaves an RMS residual of " + brief(result.rmsResidualDeg) +
+                                       " deg (R^2 = " + rSquaredText(result.rSquared) + ", below " +
+                                       rSquaredText(kDecayRSquaredWarningLimit) +
+                                       "): the roll does not follow a linear plus quadratic damping closely."));
+    if (result.largestAmplitudeDeg > kDecayMethodLargestAmplitudeDeg)
+        result.warnings.push_back(messageOf(
+            kDecayAmplitudeRangeCode,
+            "The largest amplitude analysed, " + brief(result.largestAmplitudeDeg) + " deg, exceeds " +
+                brief(kDecayMethodLargestAmplitudeDeg) +
+                " deg: the method has no experience there, and the restoring moment is no longer linear."));
+
+    if (input.ship) addDimensional(*input.ship, input.settings, result);
+    return result;
+}
+
+std::vector<double> fittedRollDeg(const DecayResult& result, const DecayRecord& record, std::size_t recordIndex) {
+    if (result.refusal || recordIndex >= result.records.size()) return {};
+    const DecayRecordAnalysis& analysis = result.records[recordIndex];
+    if (!analysis.fitted || analysis.fitLast >= record.time.size()) return {};
+    FitSpan span;
+    span.time = &record.time;
+    span.first = analysis.fitFirst;
+    span.last = analysis.fitLast;
+    span.initialRoll = analysis.initialRollDeg * kRadiansPerDegree;
+    span.initialRate = analysis.initialRateDegPerSecond * kRadiansPerDegree;
+    span.offset = analysis.fitOffsetDeg * kRadiansPerDegree;
+    span.drift = analysis.fitDriftDegPerSecond * kRadiansPerDegree;
+    const EquationCoefficients c{result.fit.alpha, result.fit.beta, result.fit.naturalFrequency};
+    std::vector<double> roll = decay_detail::integrateSpan(c, span);
+    for (double& value : roll) value /= kRadiansPerDegree;
+    return roll;
+}
+
+}  // namespace rolldamp

@@ -1,0 +1,236 @@
+#pragma once
+
+// rolldamp/decay.h: the roll damping measured by roll decay tests. A decay test heels the
+// ship or model in calm water, releases it and records the decaying roll (ITTC Recommended
+// Procedure 7.5-02-07-04.5, Rev. 01 2021, section 3.1; IMO MSC.1/Circ.1200, section 4.6).
+// analyzeRollDecay takes the records of one condition and fits the decay equation
+//
+//     phi'' + 2 alpha phi' + beta phi' |phi'| + omega_n^2 (phi - phi_0) = 0
+//
+// twice: first through the extinction curve of the extremes (the decrement between
+// successive extremes, a phi_m + b phi_m^2), then to the records themselves by nonlinear
+// least squares, starting from the first. The coefficients carry the names and meanings of
+// rolldamp/fit.h, so that a measured condition and the method's prediction read alike; with
+// the ship's particulars the result adds the dimensional coefficients and the method's
+// prediction at the measured natural period.
+//
+// Units: the records and every name ending in Deg are in degrees, as decay files are; the
+// analysis works in radians, and alpha, beta, the extinction coefficients and the
+// dimensional coefficients are per radian, as in rolldamp/fit.h. Time in seconds.
+//
+// Plain structs in and out; no I/O, no exceptions, no state. Data the analysis cannot use
+// give a refusal (a code and one sentence) and no figures; doubtful data give warnings
+// beside the figures.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rolldamp/damping.h"
+#include "rolldamp/fit.h"
+
+namespace rolldamp {
+
+// One decay test: the roll sampled at increasing times. The samples need not be evenly
+// spaced; a record may begin before the release and end at rest.
+struct DecayRecord {
+    std::vector<double> time;     // [s]
+    std::vector<double> rollDeg;  // [deg], one value per time
+};
+
+struct DecaySettings {
+    // Extremes smaller than this, about the offset, are left out [deg]: near rest the
+    // noise and the offset's error are as large as the decrement.
+    double minAmplitudeDeg = 0.5;
+    // The first half cycles after the release of each record are left out (start-up).
+    int skipHalfCycles = 0;
+    // The amplitudes of the comparison with the method [deg]; empty: kComparisonCount
+    // amplitudes evenly over the measured range within the method's experience
+    // (kDecayMethodSmallestAmplitudeDeg to kDecayMethodLargestAmplitudeDeg).
+    std::vector<double> comparisonAmplitudesDeg;
+};
+
+// The ship of the test, for the dimensional coefficients and the method's prediction.
+// phiDeg and Tw of the particulars are not read.
+struct DecayShip {
+    Particulars particulars;
+    double metacentricHeight = 0.0;          // GM [m]
+    double waterDensity = kSeaWaterDensity;  // rho [kg/m^3]
+};
+
+struct DecayInput {
+    std::vector<DecayRecord> records;  // one condition: the records are fitted together
+    DecaySettings settings;
+    std::optional<DecayShip> ship;
+};
+
+// A refusal or a warning.
+struct DecayMessage {
+    std::string code;     // one of the kDecay...Code names below, or a range's name
+    std::string message;  // one sentence for a person, naming the record (from 1) and value
+};
+
+// Refusals.
+inline constexpr std::string_view kDecayNoRecordCode = "no-record";
+inline constexpr std::string_view kDecayLengthMismatchCode = "length-mismatch";
+inline constexpr std::string_view kDecayNonFiniteCode = "non-finite";
+inline constexpr std::string_view kDecayTimeNotIncreasingCode = "time-not-increasing";
+inline constexpr std::string_view kDecayRollRangeCode = "roll-range";  // beyond 180 degrees
+inline constexpr std::string_view kDecayCoarseSamplingCode = "coarse-sampling";
+inline constexpr std::string_view kDecayTooFewExtremesCode = "too-few-extremes";
+inline constexpr std::string_view kDecayNegativeDampingCode = "negative-damping";
+inline constexpr std::string_view kDecaySettingCode = "setting";
+inline constexpr std::string_view kDecayShipCode = "ship";  // a particular without meaning
+// Warnings. Those of the method's prediction are rolldamp-fit's codes (a range's name of
+// kValidityRanges, "fit-residual", ...) after this prefix.
+inline constexpr std::string_view kDecayPredictionCodePrefix = "prediction-";
+inline constexpr std::string_view kDecayClippedCode = "clipped";
+inline constexpr std::string_view kDecayFitResidualCode = "fit-residual";
+inline constexpr std::string_view kDecayAmplitudeRangeCode = "amplitude-range";
+inline constexpr std::string_view kDecayFitNotConvergedCode = "fit-not-converged";
+
+// Below this R^2 of the equation's fit to the records the result carries a warning.
+inline constexpr double kDecayRSquaredWarningLimit = 0.98;
+// The roll amplitudes the method's comparison is meaningful over [deg]: rolldamp-fit's
+// default fit range. Larger measured amplitudes carry a warning (the linear restoring of
+// the equation does not hold there either).
+inline constexpr double kDecayMethodSmallestAmplitudeDeg = 2.0;
+inline constexpr double kDecayMethodLargestAmplitudeDeg = 30.0;
+// Each half cycle must span at least this many sample intervals: a coarser record (or
+// one of spikes) cannot place its extremes.
+inline constexpr int kDecayMinSamplesPerHalfCycle = 4;
+// The extinction fit needs at least this many pairs of successive extremes, over all records.
+inline constexpr std::size_t kDecayMinPairs = 3;
+inline constexpr std::size_t kComparisonCount = 6;
+
+// An extreme of a record: the largest deviation from the offset between two crossings of
+// it, refined between the samples.
+struct DecayExtreme {
+    double time = 0.0;     // [s]
+    double rollDeg = 0.0;  // about the offset, signed [deg]
+    std::size_t sample = 0;  // the sample nearest to it
+    bool used = false;     // false: below the minimum amplitude, skipped, or flat (clipped)
+    bool flat = false;     // the record stays at this value for a while: clipped
+};
+
+// A pair of successive used extremes: a point of the extinction curve.
+struct ExtinctionPoint {
+    std::size_t record = 0;          // index into DecayInput::records
+    double meanAmplitudeDeg = 0.0;   // phi_m = (|phi_k| + |phi_k+1|) / 2 [deg]
+    double decrementDeg = 0.0;       // |phi_k| - |phi_k+1| [deg]
+};
+
+// The coefficients of the decay equation, named and meant as in rolldamp/fit.h.
+struct DecayCoefficients {
+    double alpha = 0.0;             // [1/s]
+    double beta = 0.0;              // [1/rad]
+    double naturalFrequency = 0.0;  // omega_n [rad/s]
+    double naturalPeriod = 0.0;     // Tn = 2 pi / omega_n [s]
+    double extinctionA = 0.0;       // pi alpha / omega_n [1]
+    double extinctionB = 0.0;       // 4 beta / 3 [1/rad]
+};
+
+struct DecayRecordAnalysis {
+    // The offset (static heel) and drift the extremes lie about: offsetDeg at time 0.
+    double offsetDeg = 0.0;
+    double driftDegPerSecond = 0.0;
+    double noiseDeg = 0.0;  // the standard deviation of the noise, estimated from the samples
+    // False when fewer than two of its extremes are used: the record has no part in the
+    // equation's fit and the fit's figures below are 0.
+    bool fitted = false;
+    std::vector<DecayExtreme> extremes;  // every extreme found, in time order
+    // The equation's fit covers the samples first to last, both included, from the first
+    // used extreme to the last; at time[fitFirst] the roll and rate start from these.
+    std::size_t fitFirst = 0;
+    std::size_t fitLast = 0;
+    double initialRollDeg = 0.0;            // about the fitted offset [deg]
+    double initialRateDegPerSecond = 0.0;   // [deg/s]
+    double fitOffsetDeg = 0.0;              // phi_0 at time[fitFirst] [deg]
+    double fitDriftDegPerSecond = 0.0;      // phi_0's drift [deg/s]
+    double rSquared = 0.0;                  // of this record's samples in the fit
+    double rmsResidualDeg = 0.0;
+};
+
+// The dimensional damping at one amplitude, measured and predicted by the method at the
+// measured natural period.
+struct DecayComparisonRow {
+    double rollDeg = 0.0;           // amplitude phi_a [deg]
+    double B44 = 0.0;               // measured B1 + (8 / (3 pi)) omega_n phi_a B2 [N m s/rad]
+    double B44HAT = 0.0;            // its non-dimensional form, as the method's
+    double zeta = 0.0;              // B44 / (2 (I44 + A44) omega_n)
+    double predictedB44 = 0.0;      // the method's equivalent linear damping [N m s/rad]
+    double predictedB44HAT = 0.0;
+    double ratio = 0.0;             // B44 / predictedB44
+};
+
+struct DecayDimensional {
+    double displacementVolume = 0.0;  // Cb Lpp B d [m^3]
+    double restoring = 0.0;           // C44 = rho g volume GM [N m/rad]
+    double rollInertia = 0.0;         // I44 + A44 = C44 / omega_n^2 [kg m^2]
+    double criticalDamping = 0.0;     // 2 (I44 + A44) omega_n [N m s/rad]
+    double linearDamping = 0.0;       // B1 = 2 alpha (I44 + A44) [N m s/rad]
+    double quadraticDamping = 0.0;    // B2 = beta (I44 + A44) [N m s^2/rad^2]
+    std::vector<DecayComparisonRow> comparison;
+    // rolldamp-fit's result for the ship at the measured natural period, its fit over the
+    // measured amplitudes within the method's experience (to a tenth of a degree) and its
+    // table at the comparison's amplitudes.
+    FitResult prediction;
+};
+
+struct DecayResult {
+    // Set: no figures. records keep the extremes found before the refusal, when it came
+    // after the search for them (too few extremes, negative damping, coarse sampling), for
+    // a plot of what was picked.
+    std::optional<DecayMessage> refusal;
+    std::vector<DecayMessage> warnings;
+    std::vector<DecayRecordAnalysis> records;  // one per input record
+    std::vector<ExtinctionPoint> extinction;   // every pair, pooled over the records
+    double dampedPeriod = 0.0;                 // Td from the extremes' times, pooled [s]
+    double smallestAmplitudeDeg = 0.0;         // the used extremes' range [deg]
+    double largestAmplitudeDeg = 0.0;
+    DecayCoefficients extinctionFit;  // through the extinction curve (the fit's start)
+    DecayCoefficients fit;            // of the equation to the records: the answer
+    double rSquared = 0.0;            // of the fit over all fitted samples
+    double rmsResidualDeg = 0.0;
+    int iterations = 0;               // of the nonlinear least squares
+    // The integrations the analysis made, counted as whole passes over the fitted samples
+    // (a pass with the derivatives counts once): what it cost beside the fitted curve.
+    int integrations = 0;
+    std::optional<DecayDimensional> dimensional;  // with the ship
+};
+
+DecayResult analyzeRollDecay(const DecayInput& input);
+
+// The fitted equation integrated over one record's fitted samples: the roll [deg] at
+// time[fitFirst .. fitLast], offset and drift included, to draw over the record. Empty for
+// a refused result or a record out of range.
+std::vector<double> fittedRollDeg(const DecayResult& result, const DecayRecord& record,
+                                  std::size_t recordIndex);
+
+// The equivalent linear damping of the equation at amplitude phi_a [rad], per unit
+// inertia: 2 alpha + (8 / (3 pi)) omega_n phi_a beta [1/s] (ITTC 7.5-02-07-04.5, eq. 15).
+double equivalentLinearDampingRate(const DecayCoefficients& coefficients, double amplitudeRad);
+
+// The names, units and meanings of the result's numbers, as the front ends write them;
+// the names of rolldamp-fit where the quantity is the same.
+struct DecayQuantity {
+    std::string_view name;
+    double DecayCoefficients::*field;
+    std::string_view unit;
+    std::string_view meaning;
+};
+
+inline constexpr std::array<DecayQuantity, 6> kDecayQuantities{{
+    {"alpha", &DecayCoefficients::alpha, "1/s", "linear decay coefficient, B1 / (2 (I44 + A44))"},
+    {"beta", &DecayCoefficients::beta, "1/rad", "quadratic decay coefficient, B2 / (I44 + A44)"},
+    {"natural_frequency", &DecayCoefficients::naturalFrequency, "rad/s", "omega_n"},
+    {"natural_period", &DecayCoefficients::naturalPeriod, "s", "natural roll period Tn"},
+    {"extinction_a", &DecayCoefficients::extinctionA, "1", "a of the decrement a phi_m + b phi_m^2"},
+    {"extinction_b", &DecayCoefficients::extinctionB, "1/rad",
+     "b of the decrement a phi_m + b phi_m^2"},
+}};
+
+}  // namespace rolldamp
