@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "sweep/output_file.h"
-#include "sweep/progress.h"
+#include "io/output_file.h"
+#include "io/progress.h"
 
 namespace {
 

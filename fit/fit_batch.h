@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fit/fit_options.h"
-#include "sweep/cases_reader.h"
+#include "io/cases_reader.h"
 
 // A batch of ships: a cases file with the sweep's particulars' columns (but roll and
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO

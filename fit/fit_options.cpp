@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "fit/fit_batch.h"
-#include "sweep/input_columns.h"
-#include "sweep/message_text.h"
-#include "sweep/output_file.h"
-#include "sweep/value_set.h"
+#include "io/input_columns.h"
+#include "io/message_text.h"
+#include "io/output_file.h"
+#include "io/value_set.h"
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"

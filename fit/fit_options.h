@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "io/cases_reader.h"
+#include "io/input_error.h"
 #include "rolldamp/fit.h"
-#include "sweep/cases_reader.h"
-#include "sweep/input_error.h"
 
 // A command line rolldamp-fit cannot run: an unknown option, a malformed or meaningless
 // value, an unreadable or malformed cases file, two outputs at one file. The message is

@@ -8,7 +8,7 @@
 #include "fit/fit_batch.h"
 #include "fit/fit_json.h"
 #include "fit/fit_report.h"
-#include "sweep/output_file.h"
+#include "io/output_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "sweep/cases_reader.h"
+#include "io/cases_reader.h"
 
 namespace {
 

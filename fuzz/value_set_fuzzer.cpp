@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "sweep/value_set.h"
+#include "io/value_set.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "io/cases_file.h"
+#include "io/output_file.h"
+#include "io/progress.h"
 #include "rolldamp/damping.h"
-#include "sweep/cases_file.h"
-#include "sweep/output_file.h"
-#include "sweep/progress.h"
 #include "sweep/svg_chart.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "io/cases_reader.h"
+#include "io/csv_rows.h"
+#include "io/input_columns.h"
+#include "io/value_set.h"
 #include "rolldamp/damping.h"
-#include "sweep/cases_reader.h"
-#include "sweep/csv_rows.h"
-#include "sweep/input_columns.h"
-#include "sweep/value_set.h"
 
 // One run of rolldamp-sweep, as the command line asked for it: either every combination
 // of the values given for the particulars, or the ships of a cases file.

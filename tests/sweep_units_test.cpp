@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "sweep/cases_file.h"
+#include "io/cases_file.h"
+#include "io/value_set.h"
 #include "sweep/svg_chart.h"
-#include "sweep/value_set.h"
 #include "tests/support/child_process.h"
 
 namespace {

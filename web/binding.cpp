@@ -18,11 +18,11 @@
 #include <optional>
 #include <string>
 
+#include "io/csv_rows.h"
+#include "io/input_columns.h"
+#include "io/output_file.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
-#include "sweep/csv_rows.h"
-#include "sweep/input_columns.h"
-#include "sweep/output_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sweep/progress.h"
+#include "io/progress.h"
 
 #include <unistd.h>
 

@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "sweep/input_error.h"
-#include "sweep/output_file.h"
+#include "io/input_error.h"
+#include "io/output_file.h"
 
 // Runs the tool's work and returns its exit status.
 template <class Work>

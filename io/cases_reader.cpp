@@ -1,4 +1,4 @@
-#include "sweep/cases_reader.h"
+#include "io/cases_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sweep/message_text.h"
-#include "sweep/value_set.h"
+#include "io/message_text.h"
+#include "io/value_set.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sweep/output_file.h"
+#include "io/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sweep/message_text.h"
+#include "io/message_text.h"
 
 namespace {
 

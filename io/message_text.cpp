@@ -1,4 +1,4 @@
-#include "sweep/message_text.h"
+#include "io/message_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sweep/cases_file.h"
+#include "io/cases_file.h"
 
 #include <charconv>
 #include <cmath>

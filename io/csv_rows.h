@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/output_file.h"
 #include "rolldamp/damping.h"
-#include "sweep/output_file.h"
 
 // The sweep's CSV: one header row, then one row per case with the entered particulars,
 // the derived values, the five coefficients, the dimensional damping, optionally the

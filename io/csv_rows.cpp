@@ -1,4 +1,4 @@
-#include "sweep/csv_rows.h"
+#include "io/csv_rows.h"
 
 #include <bit>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "sweep/input_columns.h"
+#include "io/input_columns.h"
 
 double criticalDampingRatio(const rolldamp::Derived& derived,
                             const rolldamp::DampingComponents& damping, double metacentricHeight) {

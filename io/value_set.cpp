@@ -1,4 +1,4 @@
-#include "sweep/value_set.h"
+#include "io/value_set.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "sweep/cases_reader.h"
-#include "sweep/input_error.h"
+#include "io/cases_reader.h"
+#include "io/input_error.h"
 
 namespace {
 

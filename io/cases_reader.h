@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sweep/input_error.h"
-#include "sweep/message_text.h"
+#include "io/input_error.h"
+#include "io/message_text.h"
 
 // A column the reader knows.
 struct CasesColumn {
