@@ -5,6 +5,11 @@
 #include "io/output_file.h"
 #include "io/progress.h"
 
+using rolldamp::io::CasesReader;
+using rolldamp::io::OutputFile;
+using rolldamp::io::ProgressReport;
+using rolldamp::io::quoteForMessage;
+
 namespace {
 
 constexpr std::size_t kBilgeKeelLength = 6, kGm = 8, kNaturalPeriod = 9, kRoll = 10, kPeriod = 11;

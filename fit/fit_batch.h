@@ -12,7 +12,7 @@
 
 // clang-format off: one column a line, in the order of the output's first columns. The
 // sweep's roll and period are known only to be refused with a reason (refuseSweepColumns).
-inline constexpr std::array<CasesColumn, 12> kFitCasesColumns{{
+inline constexpr std::array<rolldamp::io::CasesColumn, 12> kFitCasesColumns{{
     {"lpp"},
     {"lpp-b"},
     {"b-d"},
@@ -30,7 +30,7 @@ inline constexpr std::array<CasesColumn, 12> kFitCasesColumns{{
 
 // A sweep's cases file has columns roll and period, which a fit sets itself: refuses them,
 // saying what to do instead. Throws FitUsageError naming the file and column.
-void refuseSweepColumns(const CasesReader& reader);
+void refuseSweepColumns(const rolldamp::io::CasesReader& reader);
 
 // Refuses, before the cases file is opened, the settings every row shares (rho and the fit
 // range) when the fit cannot use them. Throws FitUsageError.

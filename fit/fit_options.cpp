@@ -12,6 +12,22 @@
 #include "io/output_file.h"
 #include "io/value_set.h"
 
+using rolldamp::io::advance;
+using rolldamp::io::CasesReader;
+using rolldamp::io::isSameFile;
+using rolldamp::io::NumberError;
+using rolldamp::io::oneLine;
+using rolldamp::io::OutputTarget;
+using rolldamp::io::overwritesInput;
+using rolldamp::io::parseNumber;
+using rolldamp::io::quoteForMessage;
+using rolldamp::io::readOptionNumber;
+using rolldamp::io::readOptionValues;
+using rolldamp::io::resolveOutput;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueCursor;
+using rolldamp::io::ValueSet;
+
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
 #endif

@@ -11,7 +11,7 @@
 // A command line rolldamp-fit cannot run: an unknown option, a malformed or meaningless
 // value, an unreadable or malformed cases file, two outputs at one file. The message is
 // one line naming the option, or the file, line and column, at fault; status 2.
-using FitUsageError = InputError;
+using FitUsageError = rolldamp::io::InputError;
 
 // One run of rolldamp-fit, as the command line asked for it.
 struct FitRequest {
@@ -20,8 +20,8 @@ struct FitRequest {
     std::string jsonPath;      // empty: not written; "-": standard output
     std::string hydroDynPath;
     std::string matrixPath;
-    std::unique_ptr<CasesReader> cases;  // set: a batch, its header read
-    std::string outputPath;              // the batch's CSV; empty or "-": standard output
+    std::unique_ptr<rolldamp::io::CasesReader> cases;  // set: a batch, its header read
+    std::string outputPath;  // the batch's CSV; empty or "-": standard output
 };
 
 // True when one of the files goes to standard output, in place of the report.

@@ -10,6 +10,8 @@
 #include "fit/fit_report.h"
 #include "io/output_file.h"
 
+using rolldamp::io::OutputFile;
+
 namespace {
 
 struct NamedText {

@@ -5,6 +5,8 @@
 #include "fit/fit_run.h"
 #include "io/tool_main.h"
 
+using rolldamp::io::runTool;
+
 int main(int argc, char** argv) {
     return runTool("rolldamp-fit", [&] {
         const std::optional<FitRequest> request = readFitCommandLine(argc, argv);

@@ -16,6 +16,10 @@
 #include "fuzz/fuzz_check.h"
 #include "io/cases_reader.h"
 
+using rolldamp::io::CasesColumn;
+using rolldamp::io::CasesReader;
+using rolldamp::io::InputError;
+
 namespace {
 
 constexpr CasesColumn kColumns[] = {

@@ -15,6 +15,17 @@
 #include "fuzz/fuzz_check.h"
 #include "io/value_set.h"
 
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::lastValue;
+using rolldamp::io::NumberError;
+using rolldamp::io::parseNumber;
+using rolldamp::io::parseValueSet;
+using rolldamp::io::trimBlanks;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueRange;
+using rolldamp::io::ValueSetError;
+using rolldamp::io::ValueSetParse;
+
 namespace {
 
 double readDouble(std::string_view text) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace rolldamp::io {
+
 static_assert([] {
     for (std::size_t c = 0; c < kInputColumns.size(); ++c)
         if (kParticularColumns[c].name != kInputColumns[c].name) return false;
@@ -30,3 +32,5 @@ rolldamp::Particulars shipOfRow(const CasesReader& reader) {
     }
     return ship;
 }
+
+}  // namespace rolldamp::io

@@ -12,6 +12,8 @@
 #include "io/input_columns.h"
 #include "rolldamp/damping.h"
 
+namespace rolldamp::io {
+
 // The columns of the particulars, in the order of kInputColumns: another front end
 // reads its own columns after these (CasesColumn i is kInputColumns[i] for i < 10).
 inline constexpr std::array<CasesColumn, kInputColumns.size()> kParticularColumns{{
@@ -34,3 +36,5 @@ rolldamp::Particulars shipOfRow(const CasesReader& reader);
 
 // The shortest text that reads back as the value.
 std::string shortestText(double value);
+
+}  // namespace rolldamp::io

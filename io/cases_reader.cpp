@@ -10,6 +10,8 @@
 #include "io/message_text.h"
 #include "io/value_set.h"
 
+namespace rolldamp::io {
+
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -261,3 +263,5 @@ bool CasesReader::next() {
     }
     return false;
 }
+
+}  // namespace rolldamp::io

@@ -21,6 +21,8 @@
 #include "io/input_error.h"
 #include "io/message_text.h"
 
+namespace rolldamp::io {
+
 // A column the reader knows.
 struct CasesColumn {
     std::string_view name;
@@ -90,3 +92,5 @@ private:
     std::vector<double> values_;
     std::vector<char> filled_;
 };
+
+}  // namespace rolldamp::io

@@ -8,6 +8,8 @@
 
 #include "io/input_columns.h"
 
+namespace rolldamp::io {
+
 double criticalDampingRatio(const rolldamp::Derived& derived,
                             const rolldamp::DampingComponents& damping, double metacentricHeight) {
     return ((damping.B44HAT * derived.omegaHat) * derived.breadth) / metacentricHeight;
@@ -96,3 +98,5 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
     *at++ = '\n';
     out_.commitBytes(at);
 }
+
+}  // namespace rolldamp::io

@@ -9,6 +9,8 @@
 #include "io/output_file.h"
 #include "rolldamp/damping.h"
 
+namespace rolldamp::io {
+
 // The sweep's CSV: one header row, then one row per case with the entered particulars,
 // the derived values, the five coefficients, the dimensional damping, optionally the
 // ratio to critical damping, and the list of values outside the method's ranges.
@@ -64,3 +66,5 @@ private:
     DimensionalSettings settings_;
     std::array<CachedNumber, kNumberColumns> cache_{};
 };
+
+}  // namespace rolldamp::io

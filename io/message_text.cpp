@@ -1,5 +1,7 @@
 #include "io/message_text.h"
 
+namespace rolldamp::io {
+
 namespace {
 
 // The length of the UTF-8 sequence at the start of text, or 0 if it is not one.
@@ -77,3 +79,5 @@ std::string oneLine(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
+
+}  // namespace rolldamp::io

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace rolldamp::io {
+
 // The text with control bytes and bytes that are not UTF-8 written as \xNN (\r, \n, \t as
 // such), cut after maxCharacters with "...": a name in a message stays one line and
 // cannot drive the terminal.
@@ -13,3 +15,5 @@ std::string escapeForMessage(std::string_view text, std::size_t maxCharacters = 
 // A message of the option parser on one line: its line ends become blanks, trailing
 // blanks go.
 std::string oneLine(std::string text);
+
+}  // namespace rolldamp::io

@@ -14,6 +14,8 @@
 
 #include "io/message_text.h"
 
+namespace rolldamp::io {
+
 namespace {
 
 // The temporary files of this process, for the signal handler: fixed storage, because
@@ -317,3 +319,5 @@ void OutputFile::commit() {
     unregisterForCleanup(cleanupSlot_);
     temporary_.clear();
 }
+
+}  // namespace rolldamp::io

@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+namespace rolldamp::io {
+
 // An output that could not be written: the tools end with status 1.
 class OutputError : public std::runtime_error {
 public:
@@ -98,3 +100,5 @@ private:
     std::string temporary_;  // the name written to until commit
     int cleanupSlot_ = -1;
 };
+
+}  // namespace rolldamp::io

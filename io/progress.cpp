@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace rolldamp::io {
+
 namespace {
 constexpr auto kQuietStart = std::chrono::seconds(1);
 constexpr auto kRefresh = std::chrono::milliseconds(250);
@@ -40,3 +42,5 @@ void ProgressReport::show() {
     }
     std::fflush(stderr);
 }
+
+}  // namespace rolldamp::io

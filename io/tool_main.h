@@ -15,6 +15,8 @@
 #include "io/input_error.h"
 #include "io/output_file.h"
 
+namespace rolldamp::io {
+
 // Runs the tool's work and returns its exit status.
 template <class Work>
 int runTool(const char* program, Work&& work) {
@@ -43,3 +45,5 @@ int runTool(const char* program, Work&& work) {
         return 3;
     }
 }
+
+}  // namespace rolldamp::io

@@ -9,6 +9,8 @@
 #include "io/cases_reader.h"
 #include "io/input_error.h"
 
+namespace rolldamp::io {
+
 namespace {
 
 // The powers of ten a double holds exactly.
@@ -290,3 +292,5 @@ double readOptionNumber(std::string_view option, std::string_view text) {
                          " is not a finite decimal number");
     return value;
 }
+
+}  // namespace rolldamp::io

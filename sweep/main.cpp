@@ -5,6 +5,8 @@
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_run.h"
 
+using rolldamp::io::runTool;
+
 int main(int argc, char** argv) {
     return runTool("rolldamp-sweep", [&] {
         std::optional<SweepRequest> request = readCommandLine(argc, argv);

@@ -11,6 +11,22 @@
 #include "io/output_file.h"
 #include "io/value_set.h"
 
+using rolldamp::io::CasesReader;
+using rolldamp::io::escapeForMessage;
+using rolldamp::io::hasZeroValue;
+using rolldamp::io::isSameFile;
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::kParticularColumns;
+using rolldamp::io::lastValue;
+using rolldamp::io::oneLine;
+using rolldamp::io::OutputTarget;
+using rolldamp::io::overwritesInput;
+using rolldamp::io::readOptionNumber;
+using rolldamp::io::readOptionValues;
+using rolldamp::io::resolveOutput;
+using rolldamp::io::shortestText;
+using rolldamp::io::ValueRange;
+
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
 #endif

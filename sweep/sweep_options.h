@@ -8,7 +8,7 @@
 // A command line the sweep cannot run: an unknown option, a malformed value, a value
 // without physical meaning, an unreadable cases file or one whose header does not fit,
 // two outputs at one file, or a sweep too large.
-using UsageError = InputError;
+using UsageError = rolldamp::io::InputError;
 
 // Reads the command line into a request, and the header of the cases file it names.
 // Returns nothing after printing --help or --version to standard output. Throws

@@ -11,6 +11,19 @@
 #include "rolldamp/damping.h"
 #include "sweep/svg_chart.h"
 
+using rolldamp::io::advance;
+using rolldamp::io::csvHeader;
+using rolldamp::io::CsvRowWriter;
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::lastValue;
+using rolldamp::io::OutputFile;
+using rolldamp::io::ProgressReport;
+using rolldamp::io::shipOfRow;
+using rolldamp::io::shortestText;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueCursor;
+using rolldamp::io::ValueRange;
+
 namespace {
 
 std::size_t columnsInUse(const SweepRequest& request) {

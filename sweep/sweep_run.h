@@ -16,12 +16,13 @@
 // One run of rolldamp-sweep, as the command line asked for it: either every combination
 // of the values given for the particulars, or the ships of a cases file.
 struct SweepRequest {
-    std::array<ValueSet, kInputColumns.size()> values;  // per column; unused for cases
-    bool withBilgeKeel = false;                         // the sweep's bilge keel columns given
-    std::unique_ptr<CasesReader> cases;                 // set for --cases, its header read
-    std::string outputPath;                             // empty: standard output
-    std::string chartPath;                              // empty: no chart
-    DimensionalSettings dimensional;
+    std::array<rolldamp::io::ValueSet, kInputColumns.size()>
+        values;                                        // per column; unused for cases
+    bool withBilgeKeel = false;                        // the sweep's bilge keel columns given
+    std::unique_ptr<rolldamp::io::CasesReader> cases;  // set for --cases, its header read
+    std::string outputPath;                            // empty: standard output
+    std::string chartPath;                             // empty: no chart
+    rolldamp::io::DimensionalSettings dimensional;
 };
 
 // The number of rows a sweep produces (0 for a cases file, read as it goes); the count

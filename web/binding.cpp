@@ -24,6 +24,14 @@
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
 
+using rolldamp::io::csvHeader;
+using rolldamp::io::CsvRowWriter;
+using rolldamp::io::DimensionalSettings;
+using rolldamp::io::kResultColumns;
+using rolldamp::io::OutputFile;
+using rolldamp::io::resultValues;
+using rolldamp::io::ResultValues;
+
 namespace {
 
 // The page's inputs: the sweep's ten particulars in the sweep's column order, then the
