@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "io/message_text.h"
 #include "io/output_file.h"
 #include "io/progress.h"
 

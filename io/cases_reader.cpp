@@ -15,14 +15,9 @@ namespace rolldamp::io {
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxQuotedCharacters = 60;
 constexpr std::size_t kReadBytes = 65536;
 
 }  // namespace
-
-std::string quoteForMessage(std::string_view text) {
-    return "'" + escapeForMessage(text, kMaxQuotedCharacters) + "'";
-}
 
 CasesReader::CasesReader(int fd, std::string fileName, std::span<const CasesColumn> columns)
     : fd_(fd), fileName_(std::move(fileName)), columns_(columns) {

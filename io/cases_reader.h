@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "io/input_error.h"
-#include "io/message_text.h"
 
 namespace rolldamp::io {
 
@@ -31,10 +30,6 @@ struct CasesColumn {
     // in each row are all filled or all empty (the two bilge keel ratios).
     std::string_view group = {};
 };
-
-// Text for a message: quoted, at most 60 characters, control bytes and bytes that are
-// not UTF-8 written as \xNN (\r, \n, \t as such).
-std::string quoteForMessage(std::string_view text);
 
 class CasesReader {
 public:

@@ -4,6 +4,8 @@ namespace rolldamp::io {
 
 namespace {
 
+constexpr std::size_t kMaxQuotedCharacters = 60;
+
 // The length of the UTF-8 sequence at the start of text, or 0 if it is not one.
 std::size_t utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -71,6 +73,10 @@ std::string escapeForMessage(std::string_view text, std::size_t maxCharacters) {
         ++characters;
     }
     return quoted;
+}
+
+std::string quoteForMessage(std::string_view text) {
+    return "'" + escapeForMessage(text, kMaxQuotedCharacters) + "'";
 }
 
 std::string oneLine(std::string text) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "io/cases_reader.h"
 #include "io/input_error.h"
+#include "io/message_text.h"
 
 namespace rolldamp::io {
 
