@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "fit/fit_options.h"
+#include "fit/fit_request.h"
 #include "io/cases_reader.h"
 
 // A batch of ships: a cases file with the sweep's particulars' columns (but roll and
