@@ -141,7 +141,7 @@ std::string batchHeader() {
 }
 
 void runBatch(const FitRequest& request) {
-    OutputFile csv(request.outputPath.empty() ? "-" : request.outputPath);
+    OutputFile csv(request.output);
     csv.append(batchHeader());
     {
         ProgressReport progress(0, "rolldamp-fit");

@@ -4,9 +4,6 @@
 
 #include "fit/fit_request.h"
 
-// True when one of the files goes to standard output, in place of the report.
-bool writesFileToStandardOutput(const FitRequest& request);
-
 // Reads the command line into a request whose input findInvalidFitInput accepts (for one
 // ship), and the header of a batch's cases file. Returns nothing after printing --help or
 // --version to standard output. Throws FitUsageError; nothing has been written to any

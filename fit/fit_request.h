@@ -4,10 +4,11 @@
 // running the fit (for one ship or a batch) takes.
 
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "io/cases_reader.h"
 #include "io/input_error.h"
+#include "io/output_file.h"
 #include "rolldamp/fit.h"
 
 // A command line rolldamp-fit cannot run: an unknown option, a malformed or meaningless
@@ -19,9 +20,13 @@ using FitUsageError = rolldamp::io::InputError;
 struct FitRequest {
     rolldamp::FitInput input;  // for one ship; in a batch, rho and the fit range for every
                                // ship, whose particulars, gm and natural period each row gives
-    std::string jsonPath;      // empty: not written; "-": standard output
-    std::string hydroDynPath;
-    std::string matrixPath;
+    // The files of one ship, each resolved once, when the command line is read: the file
+    // the checks looked at is the file written. No report when a file goes to standard
+    // output in its place.
+    std::optional<rolldamp::io::OutputTarget> report;
+    std::optional<rolldamp::io::OutputTarget> json;
+    std::optional<rolldamp::io::OutputTarget> hydroDyn;
+    std::optional<rolldamp::io::OutputTarget> matrix;
     std::unique_ptr<rolldamp::io::CasesReader> cases;  // set: a batch, its header read
-    std::string outputPath;  // the batch's CSV; empty or "-": standard output
+    rolldamp::io::OutputTarget output;                 // the batch's CSV, resolved once
 };

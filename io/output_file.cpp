@@ -135,6 +135,7 @@ void installCleanupOnSignals() {
 
 OutputTarget resolveOutput(const std::string& path) {
     OutputTarget target;
+    target.given = path;
     struct stat status {};
     if (const int fd = namedDescriptor(path); fd >= 0) {
         target.descriptor = fd;
@@ -188,7 +189,7 @@ bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
     return absoluteName(a.path) == absoluteName(b.path);
 }
 
-bool overwritesInput(const std::string& path, int inputDescriptor) {
+bool overwritesInput(const OutputTarget& output, int inputDescriptor) {
     struct stat status {};
     if (inputDescriptor < 0 || fstat(inputDescriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
@@ -197,17 +198,17 @@ bool overwritesInput(const std::string& path, int inputDescriptor) {
     input.exists = true;
     input.device = status.st_dev;
     input.inode = status.st_ino;
-    const OutputTarget output = resolveOutput(path);
     return output.kind != OutputTarget::Kind::Replace && isSameFile(output, input);
 }
 
 OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
 
-OutputFile::OutputFile(const std::string& path)
+OutputFile::OutputFile(const std::string& path) : OutputFile(resolveOutput(path)) {}
+
+OutputFile::OutputFile(const OutputTarget& target)
     : buffer_(new char[kBufferBytes]),
-      name_(path == "-" ? "standard output" : escapeForMessage(path)) {
+      name_(target.given == "-" ? "standard output" : escapeForMessage(target.given)) {
     installCleanupOnSignals();
-    const OutputTarget target = resolveOutput(path);
     if (target.kind == OutputTarget::Kind::Descriptor) {
         fd_ = target.descriptor;
         if (!target.exists) {

@@ -31,7 +31,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// How a path given for an output will be written.
+// How a path given for an output will be written. A tool that checks its outputs before
+// it writes them resolves each path once and writes the target it checked.
 struct OutputTarget {
     enum class Kind { Descriptor, Replace, InPlace };
     Kind kind = Kind::Descriptor;
@@ -41,6 +42,8 @@ struct OutputTarget {
     dev_t device = 0;     // with exists (and for Descriptor): the file's identity
     ino_t inode = 0;
     bool characterDevice = false;  // with exists: /dev/null, a terminal
+
+    std::string given = "-";  // the path as given, which names the output in messages
 };
 
 // Resolves the path as OutputFile will write it. Throws OutputError for a loop of
@@ -52,10 +55,10 @@ OutputTarget resolveOutput(const std::string& path);
 // unless both are the same descriptor.
 bool isSameFile(const OutputTarget& a, const OutputTarget& b);
 
-// True when writing the output at path would overwrite the regular file open on
-// inputDescriptor while it is still being read. A replaced output takes its place only on
-// commit, after the input has been read to its end, so it never does.
-bool overwritesInput(const std::string& path, int inputDescriptor);
+// True when writing the output would overwrite the regular file open on inputDescriptor
+// while it is still being read. A replaced output takes its place only on commit, after the
+// input has been read to its end, so it never does.
+bool overwritesInput(const OutputTarget& output, int inputDescriptor);
 
 // Installs, once, the handlers that remove the temporary files of this process before a
 // signal ends it. Signals ignored or handled at start (by nohup, a sanitizer) are left
@@ -71,6 +74,8 @@ public:
     OutputFile();                                  // standard output
     explicit OutputFile(const std::string& path);  // "-" for standard output
     ~OutputFile();                                 // discards an uncommitted file
+    // The output as resolveOutput found it, for a tool that has checked it before.
+    explicit OutputFile(const OutputTarget& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 

@@ -134,7 +134,7 @@ void checkOutputs(const SweepRequest& request) {
                                    escapeForMessage(request.chartPath) + "'");
     if (!request.cases) return;
     for (const std::string& path : {csvPath, request.chartPath})
-        if (!path.empty() && overwritesInput(path, request.cases->descriptor()))
+        if (!path.empty() && overwritesInput(resolveOutput(path), request.cases->descriptor()))
             throw UsageError("'" + escapeForMessage(path) +
                              "' is the cases file, which would be overwritten while it is read");
 }
