@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/output_file.h"
+#include "io/text_sink.h"
 #include "rolldamp/damping.h"
 
 namespace rolldamp::io {
@@ -42,9 +42,10 @@ ResultValues resultValues(const rolldamp::Particulars& particulars,
 
 std::string csvHeader(const DimensionalSettings& settings);
 
+// Writes the rows after the header, to an output file or to a string in memory alike.
 class CsvRowWriter {
 public:
-    CsvRowWriter(OutputFile& out, const DimensionalSettings& settings)
+    CsvRowWriter(TextSink& out, const DimensionalSettings& settings)
         : out_(out), settings_(settings) {}
     // derived and damping are those of the particulars.
     void writeRow(const rolldamp::Particulars& particulars, const rolldamp::Derived& derived,
@@ -62,7 +63,7 @@ private:
     static constexpr std::size_t kNumberColumns = 21;
     char* number(char* at, std::size_t column, double value);
 
-    OutputFile& out_;
+    TextSink& out_;
     DimensionalSettings settings_;
     std::array<CachedNumber, kNumberColumns> cache_{};
 };

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -201,13 +200,18 @@ bool overwritesInput(const OutputTarget& output, int inputDescriptor) {
     return output.kind != OutputTarget::Kind::Replace && isSameFile(output, input);
 }
 
-OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
+OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {
+    next_ = buffer_.get();
+    limit_ = next_ + kBufferBytes;
+}
 
 OutputFile::OutputFile(const std::string& path) : OutputFile(resolveOutput(path)) {}
 
 OutputFile::OutputFile(const OutputTarget& target)
     : buffer_(new char[kBufferBytes]),
       name_(target.given == "-" ? "standard output" : escapeForMessage(target.given)) {
+    next_ = buffer_.get();
+    limit_ = next_ + kBufferBytes;
     installCleanupOnSignals();
     if (target.kind == OutputTarget::Kind::Descriptor) {
         fd_ = target.descriptor;
@@ -279,26 +283,18 @@ void OutputFile::discardTemporary() {
     temporary_.clear();
 }
 
-void OutputFile::append(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t chunk = std::min(text.size(), kMaxAppendBytes);
-        std::memcpy(cursor(), text.data(), chunk);
-        commitBytes(cursor() + chunk);
-        text.remove_prefix(chunk);
-    }
-}
-
 void OutputFile::flush() {
+    const auto used = static_cast<std::size_t>(next_ - buffer_.get());
     std::size_t written = 0;
-    while (written < used_) {
-        const ssize_t n = write(fd_, buffer_.get() + written, used_ - written);
+    while (written < used) {
+        const ssize_t n = write(fd_, buffer_.get() + written, used - written);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("cannot write");
         }
         written += static_cast<std::size_t>(n);
     }
-    used_ = 0;
+    next_ = buffer_.get();
 }
 
 void OutputFile::finish() {

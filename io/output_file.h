@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/text_sink.h"
+
 namespace rolldamp::io {
 
 // An output that could not be written: the tools end with status 1.
@@ -65,27 +67,17 @@ bool overwritesInput(const OutputTarget& output, int inputDescriptor);
 // as they are. OutputFile calls it; a tool may call it earlier.
 void installCleanupOnSignals();
 
-class OutputFile {
+class OutputFile final : public TextSink {
 public:
     static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-    // Every append of at most this many bytes fits without a check of its own.
-    static constexpr std::size_t kMaxAppendBytes = 4096;
 
     OutputFile();                                  // standard output
     explicit OutputFile(const std::string& path);  // "-" for standard output
-    ~OutputFile();                                 // discards an uncommitted file
+    ~OutputFile() override;                        // discards an uncommitted file
     // The output as resolveOutput found it, for a tool that has checked it before.
     explicit OutputFile(const OutputTarget& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-
-    // Room for at least kMaxAppendBytes; write there, then call commitBytes.
-    char* cursor() { return buffer_.get() + used_; }
-    void commitBytes(char* end) {
-        used_ = static_cast<std::size_t>(end - buffer_.get());
-        if (used_ > kBufferBytes - kMaxAppendBytes) flush();
-    }
-    void append(std::string_view text);
 
     // Writes what is buffered and, for a named file, makes it durable and closes it.
     void finish();
@@ -93,11 +85,11 @@ public:
     void commit();
 
 private:
+    void makeRoom() override { flush(); }
     void flush();
     void discardTemporary();
     [[noreturn]] void fail(const char* what);
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    std::unique_ptr<char[]> buffer_;  // the sink's room
     int fd_ = 1;
     bool ownsDescriptor_ = false;
     std::string name_;       // for messages
