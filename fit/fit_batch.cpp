@@ -2,8 +2,14 @@
 
 #include <charconv>
 
-#include "sweep/output_file.h"
-#include "sweep/progress.h"
+#include "io/message_text.h"
+#include "io/output_file.h"
+#include "io/progress.h"
+
+using rolldamp::io::CasesReader;
+using rolldamp::io::OutputFile;
+using rolldamp::io::ProgressReport;
+using rolldamp::io::quoteForMessage;
 
 namespace {
 
@@ -138,7 +144,7 @@ std::string batchHeader() {
 }
 
 void runBatch(const FitRequest& request) {
-    OutputFile csv(request.outputPath.empty() ? "-" : request.outputPath);
+    OutputFile csv(request.output);
     csv.append(batchHeader());
     {
         ProgressReport progress(0, "rolldamp-fit");

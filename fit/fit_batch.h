@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "fit/fit_options.h"
-#include "sweep/cases_reader.h"
+#include "fit/fit_request.h"
+#include "io/cases_reader.h"
 
 // A batch of ships: a cases file with the sweep's particulars' columns (but roll and
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO
@@ -12,7 +12,7 @@
 
 // clang-format off: one column a line, in the order of the output's first columns. The
 // sweep's roll and period are known only to be refused with a reason (refuseSweepColumns).
-inline constexpr std::array<CasesColumn, 12> kFitCasesColumns{{
+inline constexpr std::array<rolldamp::io::CasesColumn, 12> kFitCasesColumns{{
     {"lpp"},
     {"lpp-b"},
     {"b-d"},
@@ -30,7 +30,7 @@ inline constexpr std::array<CasesColumn, 12> kFitCasesColumns{{
 
 // A sweep's cases file has columns roll and period, which a fit sets itself: refuses them,
 // saying what to do instead. Throws FitUsageError naming the file and column.
-void refuseSweepColumns(const CasesReader& reader);
+void refuseSweepColumns(const rolldamp::io::CasesReader& reader);
 
 // Refuses, before the cases file is opened, the settings every row shares (rho and the fit
 // range) when the fit cannot use them. Throws FitUsageError.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "sweep/input_columns.h"
+#include "io/input_columns.h"
 
 namespace {
 

@@ -1,16 +1,33 @@
 #include "fit/fit_options.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <iterator>
 #include <map>
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "fit/fit_batch.h"
-#include "sweep/input_columns.h"
-#include "sweep/message_text.h"
-#include "sweep/output_file.h"
-#include "sweep/value_set.h"
+#include "io/input_columns.h"
+#include "io/message_text.h"
+#include "io/output_file.h"
+#include "io/value_set.h"
+
+using rolldamp::io::advance;
+using rolldamp::io::CasesReader;
+using rolldamp::io::isSameFile;
+using rolldamp::io::NumberError;
+using rolldamp::io::oneLine;
+using rolldamp::io::OutputTarget;
+using rolldamp::io::overwritesInput;
+using rolldamp::io::parseNumber;
+using rolldamp::io::quoteForMessage;
+using rolldamp::io::readOptionNumber;
+using rolldamp::io::readOptionValues;
+using rolldamp::io::resolveOutput;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueCursor;
+using rolldamp::io::ValueSet;
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
@@ -84,43 +101,54 @@ std::vector<const InputColumn*> particularColumns() {
     return columns;
 }
 
-// Two outputs to one file would leave only the last one written.
-void checkOutputs(const FitRequest& request) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--json", &request.jsonPath},
-        {"--hydrodyn", &request.hydroDynPath},
-        {"--matrix", &request.matrixPath}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        if (outputs[i].second->empty()) continue;
-        const OutputTarget target = resolveOutput(*outputs[i].second);
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
-            if (!outputs[j].second->empty() &&
-                isSameFile(target, resolveOutput(*outputs[j].second)))
-                throw FitUsageError(std::string(outputs[i].first) + " and " + outputs[j].first +
-                                    " name the same file " + quoteForMessage(*outputs[j].second));
+// The file options of one ship, in the order their files are resolved and checked.
+struct OutputOption {
+    const char* name;
+    std::optional<OutputTarget> FitRequest::*target;
+};
+constexpr OutputOption kOutputOptions[] = {
+    {"--json", &FitRequest::json},
+    {"--hydrodyn", &FitRequest::hydroDyn},
+    {"--matrix", &FitRequest::matrix},
+};
+
+// Resolves the files given (paths[i] for kOutputOptions[i], empty when not given), each
+// once, and the report's standard output. Two outputs to one file would leave only the
+// last one written.
+void resolveOutputs(FitRequest& request,
+                    const std::array<std::string, std::size(kOutputOptions)>& paths) {
+    auto resolved = [&](std::size_t i) -> const OutputTarget& {
+        std::optional<OutputTarget>& target = request.*kOutputOptions[i].target;
+        if (!target) target = resolveOutput(paths[i]);
+        return *target;
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty()) continue;
+        const OutputTarget& target = resolved(i);
+        for (std::size_t j = i + 1; j < paths.size(); ++j)
+            if (!paths[j].empty() && isSameFile(target, resolved(j)))
+                throw FitUsageError(std::string(kOutputOptions[i].name) + " and " +
+                                    kOutputOptions[j].name + " name the same file " +
+                                    quoteForMessage(paths[j]));
     }
-    // The report goes to standard output: a file that is standard output under another name
-    // (--json out.json > out.json) would replace it.
-    if (writesFileToStandardOutput(request)) return;
-    const OutputTarget report = resolveOutput("-");
-    for (const auto& [option, path] : outputs)
-        if (!path->empty() && isSameFile(report, resolveOutput(*path)))
-            throw FitUsageError(std::string(option) + " " + quoteForMessage(*path) +
-                                " is standard output, where the report goes; give " + option +
+    // The report goes to standard output, unless a file goes there in its place: a file
+    // that is standard output under another name (--json out.json > out.json) would
+    // replace it.
+    for (const OutputOption& option : kOutputOptions) {
+        const std::optional<OutputTarget>& file = request.*option.target;
+        if (file && file->kind == OutputTarget::Kind::Descriptor && file->descriptor == 1) return;
+    }
+    request.report = resolveOutput("-");
+    for (const OutputOption& option : kOutputOptions) {
+        const std::optional<OutputTarget>& file = request.*option.target;
+        if (file && isSameFile(*request.report, *file))
+            throw FitUsageError(std::string(option.name) + " " + quoteForMessage(file->given) +
+                                " is standard output, where the report goes; give " + option.name +
                                 " - to write it there instead of the report");
+    }
 }
 
 }  // namespace
-
-bool writesFileToStandardOutput(const FitRequest& request) {
-    for (const std::string* path :
-         {&request.jsonPath, &request.hydroDynPath, &request.matrixPath}) {
-        if (path->empty()) continue;
-        const OutputTarget target = resolveOutput(*path);
-        if (target.kind == OutputTarget::Kind::Descriptor && target.descriptor == 1) return true;
-    }
-    return false;
-}
 
 std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) {
     CLI::App app{kDescription, "rolldamp-fit"};
@@ -146,6 +174,7 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
 
     FitRequest request;
     std::string fitRangeText = "2:30", amplitudesText = "5,10,15,20,25,30", casesPath;
+    std::string jsonPath, hydroDynPath, matrixPath, outputPath;
     app.add_option("--fit-range", fitRangeText, "roll amplitudes FROM:TO [deg] of the fit (2:30)")
         ->type_name("FROM:TO")
         ->group("Fit");
@@ -154,24 +183,24 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
                        "roll amplitudes [deg] of the report's table (5,10,15,20,25,30)")
             ->type_name("LIST")
             ->group("Fit");
-    app.add_option("--json", request.jsonPath, "write every result as JSON to FILE")
+    app.add_option("--json", jsonPath, "write every result as JSON to FILE")
         ->type_name("FILE")
         ->group("Outputs");
-    app.add_option("--hydrodyn", request.hydroDynPath,
+    app.add_option("--hydrodyn", hydroDynPath,
                    "write the AddBLin and AddBQuad lines of an OpenFAST HydroDyn input file")
         ->type_name("FILE")
         ->group("Outputs");
-    app.add_option("--matrix", request.matrixPath, "write the 6x6 additional linear damping matrix")
+    app.add_option("--matrix", matrixPath, "write the 6x6 additional linear damping matrix")
         ->type_name("FILE")
         ->group("Outputs");
     CLI::Option* casesOption =
         app.add_option("--cases", casesPath, "fit every ship of a CSV file (- for stdin)")
             ->type_name("FILE")
             ->group("Batch");
-    CLI::Option* outputOption = app.add_option("-o,--output", request.outputPath,
-                                               "write the batch's CSV to FILE, not to stdout")
-                                    ->type_name("FILE")
-                                    ->group("Batch");
+    CLI::Option* outputOption =
+        app.add_option("-o,--output", outputPath, "write the batch's CSV to FILE, not to stdout")
+            ->type_name("FILE")
+            ->group("Batch");
 
     try {
         app.parse(argc, argv);
@@ -211,17 +240,17 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             if (name != "rho")
                 throw FitUsageError("--cases cannot be combined with --" + name +
                                     ": the cases file gives it for each ship");
-        if (!request.jsonPath.empty() || !request.hydroDynPath.empty() ||
-            !request.matrixPath.empty() || amplitudesOption->count())
+        if (!jsonPath.empty() || !hydroDynPath.empty() || !matrixPath.empty() ||
+            amplitudesOption->count())
             throw FitUsageError(
                 "--cases writes one CSV row per ship; --json, --hydrodyn, --matrix and "
                 "--amplitudes are for one ship");
         checkBatchSettings(input, fitRangeText);
         request.cases = CasesReader::open(casesPath, "--cases", kFitCasesColumns);
         refuseSweepColumns(*request.cases);
-        const std::string outputPath = request.outputPath.empty() ? "-" : request.outputPath;
-        if (overwritesInput(outputPath, request.cases->descriptor()))
-            throw FitUsageError(quoteForMessage(outputPath) +
+        request.output = resolveOutput(outputPath.empty() ? "-" : outputPath);
+        if (overwritesInput(request.output, request.cases->descriptor()))
+            throw FitUsageError(quoteForMessage(request.output.given) +
                                 " is the cases file, which would be overwritten while it is read");
         return request;
     }
@@ -258,6 +287,6 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             message += ", not " + quoteForMessage(typed[name]);
         throw FitUsageError(message);
     }
-    checkOutputs(request);
+    resolveOutputs(request, {jsonPath, hydroDynPath, matrixPath});
     return request;
 }

@@ -7,12 +7,15 @@
 #include "fit/fit_batch.h"
 #include "fit/fit_json.h"
 #include "fit/fit_report.h"
-#include "sweep/output_file.h"
+#include "io/output_file.h"
+
+using rolldamp::io::OutputFile;
+using rolldamp::io::OutputTarget;
 
 namespace {
 
 struct NamedText {
-    const std::string* path;
+    const OutputTarget* target;
     std::string text;
 };
 
@@ -21,7 +24,7 @@ void writeAll(const std::vector<NamedText>& outputs) {
     // leaves none of them changed.
     std::vector<std::unique_ptr<OutputFile>> files;
     for (const NamedText& output : outputs) {
-        files.push_back(std::make_unique<OutputFile>(*output.path));
+        files.push_back(std::make_unique<OutputFile>(*output.target));
         files.back()->append(output.text);
     }
     for (auto& file : files) file->finish();
@@ -36,19 +39,17 @@ void runFit(const FitRequest& request) {
         return;
     }
     const rolldamp::FitResult result = rolldamp::fitRollDamping(request.input);
-    const bool solverFiles = !request.hydroDynPath.empty() || !request.matrixPath.empty();
+    const bool solverFiles = request.hydroDyn || request.matrix;
     if (solverFiles)
         if (const auto refusal = rolldamp::solverFileRefusal(result)) throw FitUsageError(*refusal);
 
     std::vector<NamedText> outputs;
-    const std::string standardOutput = "-";
-    if (!writesFileToStandardOutput(request))
-        outputs.push_back({&standardOutput, formatFitReport(request.input, result)});
-    if (!request.jsonPath.empty())
-        outputs.push_back({&request.jsonPath, fitJson(request.input, result)});
-    if (!request.hydroDynPath.empty())
-        outputs.push_back({&request.hydroDynPath, rolldamp::hydroDynDampingBlocks(result)});
-    if (!request.matrixPath.empty())
-        outputs.push_back({&request.matrixPath, rolldamp::linearDampingMatrix(result)});
+    if (request.report)
+        outputs.push_back({&*request.report, formatFitReport(request.input, result)});
+    if (request.json) outputs.push_back({&*request.json, fitJson(request.input, result)});
+    if (request.hydroDyn)
+        outputs.push_back({&*request.hydroDyn, rolldamp::hydroDynDampingBlocks(result)});
+    if (request.matrix)
+        outputs.push_back({&*request.matrix, rolldamp::linearDampingMatrix(result)});
     writeAll(outputs);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fit/fit_options.h"
+#include "fit/fit_request.h"
 
 // Fits the request's ship and writes the report to standard output (unless a file goes
 // there) and the files asked for; or, for a batch, one CSV row per ship. Nothing named is

@@ -3,7 +3,9 @@
 
 #include "fit/fit_options.h"
 #include "fit/fit_run.h"
-#include "sweep/tool_main.h"
+#include "io/tool_main.h"
+
+using rolldamp::io::runTool;
 
 int main(int argc, char** argv) {
     return runTool("rolldamp-fit", [&] {

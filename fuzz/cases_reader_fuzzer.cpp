@@ -14,7 +14,11 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "sweep/cases_reader.h"
+#include "io/cases_reader.h"
+
+using rolldamp::io::CasesColumn;
+using rolldamp::io::CasesReader;
+using rolldamp::io::InputError;
 
 namespace {
 

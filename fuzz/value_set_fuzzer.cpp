@@ -13,7 +13,18 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "sweep/value_set.h"
+#include "io/value_set.h"
+
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::lastValue;
+using rolldamp::io::NumberError;
+using rolldamp::io::parseNumber;
+using rolldamp::io::parseValueSet;
+using rolldamp::io::trimBlanks;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueRange;
+using rolldamp::io::ValueSetError;
+using rolldamp::io::ValueSetParse;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // rolldamp-sweep: the roll damping of a hull over ranges of particulars or for a batch
 // of ships, as CSV (and optionally a chart).
 
+#include "io/tool_main.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_run.h"
-#include "sweep/tool_main.h"
+
+using rolldamp::io::runTool;
 
 int main(int argc, char** argv) {
     return runTool("rolldamp-sweep", [&] {

@@ -4,12 +4,28 @@
 #include <cmath>
 #include <string>
 
-#include "sweep/cases_file.h"
-#include "sweep/cases_reader.h"
-#include "sweep/input_columns.h"
-#include "sweep/message_text.h"
-#include "sweep/output_file.h"
-#include "sweep/value_set.h"
+#include "io/cases_file.h"
+#include "io/cases_reader.h"
+#include "io/input_columns.h"
+#include "io/message_text.h"
+#include "io/output_file.h"
+#include "io/value_set.h"
+
+using rolldamp::io::CasesReader;
+using rolldamp::io::escapeForMessage;
+using rolldamp::io::hasZeroValue;
+using rolldamp::io::isSameFile;
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::kParticularColumns;
+using rolldamp::io::lastValue;
+using rolldamp::io::oneLine;
+using rolldamp::io::OutputTarget;
+using rolldamp::io::overwritesInput;
+using rolldamp::io::readOptionNumber;
+using rolldamp::io::readOptionValues;
+using rolldamp::io::resolveOutput;
+using rolldamp::io::shortestText;
+using rolldamp::io::ValueRange;
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
@@ -118,7 +134,7 @@ void checkOutputs(const SweepRequest& request) {
                                    escapeForMessage(request.chartPath) + "'");
     if (!request.cases) return;
     for (const std::string& path : {csvPath, request.chartPath})
-        if (!path.empty() && overwritesInput(path, request.cases->descriptor()))
+        if (!path.empty() && overwritesInput(resolveOutput(path), request.cases->descriptor()))
             throw UsageError("'" + escapeForMessage(path) +
                              "' is the cases file, which would be overwritten while it is read");
 }

@@ -5,11 +5,24 @@
 #include <cmath>
 #include <memory>
 
+#include "io/cases_file.h"
+#include "io/output_file.h"
+#include "io/progress.h"
 #include "rolldamp/damping.h"
-#include "sweep/cases_file.h"
-#include "sweep/output_file.h"
-#include "sweep/progress.h"
 #include "sweep/svg_chart.h"
+
+using rolldamp::io::advance;
+using rolldamp::io::csvHeader;
+using rolldamp::io::CsvRowWriter;
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::lastValue;
+using rolldamp::io::OutputFile;
+using rolldamp::io::ProgressReport;
+using rolldamp::io::shipOfRow;
+using rolldamp::io::shortestText;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueCursor;
+using rolldamp::io::ValueRange;
 
 namespace {
 

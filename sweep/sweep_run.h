@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "io/cases_reader.h"
+#include "io/csv_rows.h"
+#include "io/input_columns.h"
+#include "io/value_set.h"
 #include "rolldamp/damping.h"
-#include "sweep/cases_reader.h"
-#include "sweep/csv_rows.h"
-#include "sweep/input_columns.h"
-#include "sweep/value_set.h"
 
 // One run of rolldamp-sweep, as the command line asked for it: either every combination
 // of the values given for the particulars, or the ships of a cases file.
 struct SweepRequest {
-    std::array<ValueSet, kInputColumns.size()> values;  // per column; unused for cases
-    bool withBilgeKeel = false;                         // the sweep's bilge keel columns given
-    std::unique_ptr<CasesReader> cases;                 // set for --cases, its header read
-    std::string outputPath;                             // empty: standard output
-    std::string chartPath;                              // empty: no chart
-    DimensionalSettings dimensional;
+    std::array<rolldamp::io::ValueSet, kInputColumns.size()>
+        values;                                        // per column; unused for cases
+    bool withBilgeKeel = false;                        // the sweep's bilge keel columns given
+    std::unique_ptr<rolldamp::io::CasesReader> cases;  // set for --cases, its header read
+    std::string outputPath;                            // empty: standard output
+    std::string chartPath;                             // empty: no chart
+    rolldamp::io::DimensionalSettings dimensional;
 };
 
 // The number of rows a sweep produces (0 for a cases file, read as it goes); the count

@@ -10,10 +10,30 @@
 #include <string>
 #include <vector>
 
-#include "sweep/cases_file.h"
+#include "io/cases_file.h"
+#include "io/value_set.h"
 #include "sweep/svg_chart.h"
-#include "sweep/value_set.h"
 #include "tests/support/child_process.h"
+
+using rolldamp::io::advance;
+using rolldamp::io::CasesReader;
+using rolldamp::io::Decimal;
+using rolldamp::io::hasZeroValue;
+using rolldamp::io::InputError;
+using rolldamp::io::Int128;
+using rolldamp::io::kMaxCombinations;
+using rolldamp::io::kParticularColumns;
+using rolldamp::io::lastValue;
+using rolldamp::io::parseDecimal;
+using rolldamp::io::parseValueSet;
+using rolldamp::io::shipOfRow;
+using rolldamp::io::toDouble;
+using rolldamp::io::valueAt;
+using rolldamp::io::ValueCursor;
+using rolldamp::io::ValueRange;
+using rolldamp::io::ValueSet;
+using rolldamp::io::ValueSetError;
+using rolldamp::io::ValueSetParse;
 
 namespace {
 

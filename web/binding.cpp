@@ -2,27 +2,33 @@
 // block of doubles, calls one of these functions and reads the results from another
 // block: plain memory, no per-call marshalling, so both curves recompute within a frame.
 // Every number the page shows or downloads is a double the library computed here; the
-// CSV is written by rolldamp-sweep's own row writer, so a download reads exactly like
-// the sweep's output for the same rows.
+// CSV is written in memory by rolldamp-sweep's own row writer, so a download reads
+// exactly like the sweep's output for the same rows.
 
 #include <emscripten/emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "io/csv_rows.h"
+#include "io/input_columns.h"
+#include "io/text_sink.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
-#include "sweep/csv_rows.h"
-#include "sweep/input_columns.h"
-#include "sweep/output_file.h"
+
+using rolldamp::io::csvHeader;
+using rolldamp::io::CsvRowWriter;
+using rolldamp::io::DimensionalSettings;
+using rolldamp::io::kResultColumns;
+using rolldamp::io::resultValues;
+using rolldamp::io::ResultValues;
+using rolldamp::io::StringSink;
 
 namespace {
 
@@ -228,11 +234,10 @@ EMSCRIPTEN_KEEPALIVE double* rd_curve(int swept, double first, double last, int 
 
 // The same curve as rolldamp-sweep's CSV, header included; "" if it cannot be written.
 EMSCRIPTEN_KEEPALIVE const char* rd_curve_csv(int swept, double first, double last, int count) {
-    const char* path = "/curve.csv";
     lastText.clear();
     try {
         const DimensionalSettings settings = dimensionalSettingsFromInputs();
-        OutputFile out{std::string(path)};
+        StringSink out;
         out.append(csvHeader(settings));
         CsvRowWriter writer(out, settings);
         rolldamp::Particulars particulars = particularsFromInputs();
@@ -242,16 +247,7 @@ EMSCRIPTEN_KEEPALIVE const char* rd_curve_csv(int swept, double first, double la
             const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
             writer.writeRow(particulars, derived, rolldamp::rollDamping(particulars, derived));
         }
-        out.commit();
-        // The in-memory file system's umask() always reports 0777, so the writer's
-        // "permissions as open() would give" come out as none at all; readable again:
-        chmod(path, 0600);
-        std::FILE* in = std::fopen(path, "rb");
-        if (!in) return lastText.c_str();
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
-            lastText.append(chunk, n);
-        std::fclose(in);
+        lastText = out.text();
     } catch (const std::exception&) {
         lastText.clear();
     }

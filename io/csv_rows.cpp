@@ -1,4 +1,4 @@
-#include "sweep/csv_rows.h"
+#include "io/csv_rows.h"
 
 #include <bit>
 #include <charconv>
@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/input_columns.h"
 #include "rolldamp/fit.h"
-#include "sweep/input_columns.h"
+
+namespace rolldamp::io {
 
 ResultValues resultValues(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
                           const rolldamp::DampingComponents& damping,
@@ -92,3 +94,5 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
     *at++ = '\n';
     out_.commitBytes(at);
 }
+
+}  // namespace rolldamp::io

@@ -1,4 +1,4 @@
-#include "sweep/cases_reader.h"
+#include "io/cases_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,20 +7,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sweep/message_text.h"
-#include "sweep/value_set.h"
+#include "io/message_text.h"
+#include "io/value_set.h"
+
+namespace rolldamp::io {
 
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxQuotedCharacters = 60;
 constexpr std::size_t kReadBytes = 65536;
 
 }  // namespace
-
-std::string quoteForMessage(std::string_view text) {
-    return "'" + escapeForMessage(text, kMaxQuotedCharacters) + "'";
-}
 
 CasesReader::CasesReader(int fd, std::string fileName, std::span<const CasesColumn> columns)
     : fd_(fd), fileName_(std::move(fileName)), columns_(columns) {
@@ -261,3 +258,5 @@ bool CasesReader::next() {
     }
     return false;
 }
+
+}  // namespace rolldamp::io

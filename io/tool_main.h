@@ -12,8 +12,10 @@
 #include <new>
 #include <string>
 
-#include "sweep/input_error.h"
-#include "sweep/output_file.h"
+#include "io/input_error.h"
+#include "io/output_file.h"
+
+namespace rolldamp::io {
 
 // Runs the tool's work and returns its exit status.
 template <class Work>
@@ -43,3 +45,5 @@ int runTool(const char* program, Work&& work) {
         return 3;
     }
 }
+
+}  // namespace rolldamp::io

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "io/text_sink.h"
 #include "rolldamp/damping.h"
-#include "sweep/output_file.h"
+
+namespace rolldamp::io {
 
 // The sweep's CSV: one header row, then one row per case with the entered particulars,
 // the derived values, the five coefficients, the dimensional damping, optionally the
@@ -34,9 +36,10 @@ ResultValues resultValues(const rolldamp::Particulars& particulars,
 
 std::string csvHeader(const DimensionalSettings& settings);
 
+// Writes the rows after the header, to an output file or to a string in memory alike.
 class CsvRowWriter {
 public:
-    CsvRowWriter(OutputFile& out, const DimensionalSettings& settings)
+    CsvRowWriter(TextSink& out, const DimensionalSettings& settings)
         : out_(out), settings_(settings) {}
     // derived and damping are those of the particulars.
     void writeRow(const rolldamp::Particulars& particulars, const rolldamp::Derived& derived,
@@ -54,7 +57,9 @@ private:
     static constexpr std::size_t kNumberColumns = 21;
     char* number(char* at, std::size_t column, double value);
 
-    OutputFile& out_;
+    TextSink& out_;
     DimensionalSettings settings_;
     std::array<CachedNumber, kNumberColumns> cache_{};
 };
+
+}  // namespace rolldamp::io

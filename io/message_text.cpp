@@ -1,6 +1,10 @@
-#include "sweep/message_text.h"
+#include "io/message_text.h"
+
+namespace rolldamp::io {
 
 namespace {
+
+constexpr std::size_t kMaxQuotedCharacters = 60;
 
 // The length of the UTF-8 sequence at the start of text, or 0 if it is not one.
 std::size_t utf8SequenceLength(std::string_view text) {
@@ -71,9 +75,15 @@ std::string escapeForMessage(std::string_view text, std::size_t maxCharacters) {
     return quoted;
 }
 
+std::string quoteForMessage(std::string_view text) {
+    return "'" + escapeForMessage(text, kMaxQuotedCharacters) + "'";
+}
+
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
+
+}  // namespace rolldamp::io

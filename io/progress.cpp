@@ -1,8 +1,10 @@
-#include "sweep/progress.h"
+#include "io/progress.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+
+namespace rolldamp::io {
 
 namespace {
 constexpr auto kQuietStart = std::chrono::seconds(1);
@@ -40,3 +42,5 @@ void ProgressReport::show() {
     }
     std::fflush(stderr);
 }
+
+}  // namespace rolldamp::io

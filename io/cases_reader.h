@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sweep/input_error.h"
-#include "sweep/message_text.h"
+#include "io/input_error.h"
+
+namespace rolldamp::io {
 
 // A column the reader knows.
 struct CasesColumn {
@@ -29,10 +30,6 @@ struct CasesColumn {
     // in each row are all filled or all empty (the two bilge keel ratios).
     std::string_view group = {};
 };
-
-// Text for a message: quoted, at most 60 characters, control bytes and bytes that are
-// not UTF-8 written as \xNN (\r, \n, \t as such).
-std::string quoteForMessage(std::string_view text);
 
 class CasesReader {
 public:
@@ -90,3 +87,5 @@ private:
     std::vector<double> values_;
     std::vector<char> filled_;
 };
+
+}  // namespace rolldamp::io

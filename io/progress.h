@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace rolldamp::io {
+
 // Progress of a long sweep on standard error, shown only when standard error is a
 // terminal and only once the sweep has run for a second: a short run stays silent, and
 // a log file or pipe never receives carriage-return clutter.
@@ -31,3 +33,5 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastShown_;
 };
+
+}  // namespace rolldamp::io

@@ -8,9 +8,11 @@
 #include <array>
 #include <string>
 
+#include "io/cases_reader.h"
+#include "io/input_columns.h"
 #include "rolldamp/damping.h"
-#include "sweep/cases_reader.h"
-#include "sweep/input_columns.h"
+
+namespace rolldamp::io {
 
 // The columns of the particulars, in the order of kInputColumns: another front end
 // reads its own columns after these (CasesColumn i is kInputColumns[i] for i < 10).
@@ -34,3 +36,5 @@ rolldamp::Particulars shipOfRow(const CasesReader& reader);
 
 // The shortest text that reads back as the value.
 std::string shortestText(double value);
+
+}  // namespace rolldamp::io

@@ -5,11 +5,19 @@
 #include <string>
 #include <string_view>
 
+namespace rolldamp::io {
+
 // The text with control bytes and bytes that are not UTF-8 written as \xNN (\r, \n, \t as
 // such), cut after maxCharacters with "...": a name in a message stays one line and
 // cannot drive the terminal.
 std::string escapeForMessage(std::string_view text, std::size_t maxCharacters = SIZE_MAX);
 
+// Text for a message: quoted, at most 60 characters, control bytes and bytes that are
+// not UTF-8 written as \xNN (\r, \n, \t as such).
+std::string quoteForMessage(std::string_view text);
+
 // A message of the option parser on one line: its line ends become blanks, trailing
 // blanks go.
 std::string oneLine(std::string text);
+
+}  // namespace rolldamp::io

@@ -1,4 +1,4 @@
-#include "sweep/value_set.h"
+#include "io/value_set.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,10 @@
 #include <string>
 #include <system_error>
 
-#include "sweep/cases_reader.h"
-#include "sweep/input_error.h"
+#include "io/input_error.h"
+#include "io/message_text.h"
+
+namespace rolldamp::io {
 
 namespace {
 
@@ -290,3 +292,5 @@ double readOptionNumber(std::string_view option, std::string_view text) {
                          " is not a finite decimal number");
     return value;
 }
+
+}  // namespace rolldamp::io

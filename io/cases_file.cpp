@@ -1,7 +1,9 @@
-#include "sweep/cases_file.h"
+#include "io/cases_file.h"
 
 #include <charconv>
 #include <cmath>
+
+namespace rolldamp::io {
 
 static_assert([] {
     for (std::size_t c = 0; c < kInputColumns.size(); ++c)
@@ -30,3 +32,5 @@ rolldamp::Particulars shipOfRow(const CasesReader& reader) {
     }
     return ship;
 }
+
+}  // namespace rolldamp::io

@@ -1,10 +1,9 @@
-#include "sweep/output_file.h"
+#include "io/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -12,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sweep/message_text.h"
+#include "io/message_text.h"
+
+namespace rolldamp::io {
 
 namespace {
 
@@ -133,6 +134,7 @@ void installCleanupOnSignals() {
 
 OutputTarget resolveOutput(const std::string& path) {
     OutputTarget target;
+    target.given = path;
     struct stat status {};
     if (const int fd = namedDescriptor(path); fd >= 0) {
         target.descriptor = fd;
@@ -186,7 +188,7 @@ bool isSameFile(const OutputTarget& a, const OutputTarget& b) {
     return absoluteName(a.path) == absoluteName(b.path);
 }
 
-bool overwritesInput(const std::string& path, int inputDescriptor) {
+bool overwritesInput(const OutputTarget& output, int inputDescriptor) {
     struct stat status {};
     if (inputDescriptor < 0 || fstat(inputDescriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
@@ -195,17 +197,22 @@ bool overwritesInput(const std::string& path, int inputDescriptor) {
     input.exists = true;
     input.device = status.st_dev;
     input.inode = status.st_ino;
-    const OutputTarget output = resolveOutput(path);
     return output.kind != OutputTarget::Kind::Replace && isSameFile(output, input);
 }
 
-OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {}
+OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {
+    next_ = buffer_.get();
+    limit_ = next_ + kBufferBytes;
+}
 
-OutputFile::OutputFile(const std::string& path)
+OutputFile::OutputFile(const std::string& path) : OutputFile(resolveOutput(path)) {}
+
+OutputFile::OutputFile(const OutputTarget& target)
     : buffer_(new char[kBufferBytes]),
-      name_(path == "-" ? "standard output" : escapeForMessage(path)) {
+      name_(target.given == "-" ? "standard output" : escapeForMessage(target.given)) {
+    next_ = buffer_.get();
+    limit_ = next_ + kBufferBytes;
     installCleanupOnSignals();
-    const OutputTarget target = resolveOutput(path);
     if (target.kind == OutputTarget::Kind::Descriptor) {
         fd_ = target.descriptor;
         if (!target.exists) {
@@ -276,26 +283,18 @@ void OutputFile::discardTemporary() {
     temporary_.clear();
 }
 
-void OutputFile::append(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t chunk = std::min(text.size(), kMaxAppendBytes);
-        std::memcpy(cursor(), text.data(), chunk);
-        commitBytes(cursor() + chunk);
-        text.remove_prefix(chunk);
-    }
-}
-
 void OutputFile::flush() {
+    const auto used = static_cast<std::size_t>(next_ - buffer_.get());
     std::size_t written = 0;
-    while (written < used_) {
-        const ssize_t n = write(fd_, buffer_.get() + written, used_ - written);
+    while (written < used) {
+        const ssize_t n = write(fd_, buffer_.get() + written, used - written);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("cannot write");
         }
         written += static_cast<std::size_t>(n);
     }
-    used_ = 0;
+    next_ = buffer_.get();
 }
 
 void OutputFile::finish() {
@@ -317,3 +316,5 @@ void OutputFile::commit() {
     unregisterForCleanup(cleanupSlot_);
     temporary_.clear();
 }
+
+}  // namespace rolldamp::io

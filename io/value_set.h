@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace rolldamp::io {
+
 // Signed 128-bit integers: exact room for every grid point of a range whose bounds have
 // up to kMaxRangeDigits significant digits.
 __extension__ typedef __int128 Int128;
@@ -107,3 +109,5 @@ struct ValueCursor {
 double valueAt(const ValueSet& values, const ValueCursor& cursor);
 // Moves to the next value; returns false (and rewinds to the first) after the last.
 bool advance(const ValueSet& values, ValueCursor& cursor);
+
+}  // namespace rolldamp::io

@@ -23,13 +23,18 @@
 #include <string>
 #include <string_view>
 
+#include "io/text_sink.h"
+
+namespace rolldamp::io {
+
 // An output that could not be written: the tools end with status 1.
 class OutputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// How a path given for an output will be written.
+// How a path given for an output will be written. A tool that checks its outputs before
+// it writes them resolves each path once and writes the target it checked.
 struct OutputTarget {
     enum class Kind { Descriptor, Replace, InPlace };
     Kind kind = Kind::Descriptor;
@@ -39,6 +44,8 @@ struct OutputTarget {
     dev_t device = 0;     // with exists (and for Descriptor): the file's identity
     ino_t inode = 0;
     bool characterDevice = false;  // with exists: /dev/null, a terminal
+
+    std::string given = "-";  // the path as given, which names the output in messages
 };
 
 // Resolves the path as OutputFile will write it. Throws OutputError for a loop of
@@ -50,35 +57,27 @@ OutputTarget resolveOutput(const std::string& path);
 // unless both are the same descriptor.
 bool isSameFile(const OutputTarget& a, const OutputTarget& b);
 
-// True when writing the output at path would overwrite the regular file open on
-// inputDescriptor while it is still being read. A replaced output takes its place only on
-// commit, after the input has been read to its end, so it never does.
-bool overwritesInput(const std::string& path, int inputDescriptor);
+// True when writing the output would overwrite the regular file open on inputDescriptor
+// while it is still being read. A replaced output takes its place only on commit, after the
+// input has been read to its end, so it never does.
+bool overwritesInput(const OutputTarget& output, int inputDescriptor);
 
 // Installs, once, the handlers that remove the temporary files of this process before a
 // signal ends it. Signals ignored or handled at start (by nohup, a sanitizer) are left
 // as they are. OutputFile calls it; a tool may call it earlier.
 void installCleanupOnSignals();
 
-class OutputFile {
+class OutputFile final : public TextSink {
 public:
     static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-    // Every append of at most this many bytes fits without a check of its own.
-    static constexpr std::size_t kMaxAppendBytes = 4096;
 
     OutputFile();                                  // standard output
     explicit OutputFile(const std::string& path);  // "-" for standard output
-    ~OutputFile();                                 // discards an uncommitted file
+    ~OutputFile() override;                        // discards an uncommitted file
+    // The output as resolveOutput found it, for a tool that has checked it before.
+    explicit OutputFile(const OutputTarget& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-
-    // Room for at least kMaxAppendBytes; write there, then call commitBytes.
-    char* cursor() { return buffer_.get() + used_; }
-    void commitBytes(char* end) {
-        used_ = static_cast<std::size_t>(end - buffer_.get());
-        if (used_ > kBufferBytes - kMaxAppendBytes) flush();
-    }
-    void append(std::string_view text);
 
     // Writes what is buffered and, for a named file, makes it durable and closes it.
     void finish();
@@ -86,11 +85,11 @@ public:
     void commit();
 
 private:
+    void makeRoom() override { flush(); }
     void flush();
     void discardTemporary();
     [[noreturn]] void fail(const char* what);
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    std::unique_ptr<char[]> buffer_;  // the sink's room
     int fd_ = 1;
     bool ownsDescriptor_ = false;
     std::string name_;       // for messages
@@ -98,3 +97,5 @@ private:
     std::string temporary_;  // the name written to until commit
     int cleanupSlot_ = -1;
 };
+
+}  // namespace rolldamp::io
