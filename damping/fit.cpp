@@ -112,6 +112,7 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
         if (particular == Input::Roll || particular == Input::Period) continue;
         if (auto invalid = findInvalidValue(particular, p.*kParticularFields[i])) return invalid;
     }
+    if (auto invalid = findInvalidValue(Input::Speed, p.speed)) return invalid;
     if (auto invalid = findInvalidValue(Input::MetacentricHeight, input.metacentricHeight))
         return invalid;
     if (input.hasNaturalPeriod) {
@@ -155,6 +156,9 @@ FitResult fitRollDamping(const FitInput& input) {
     result.breadth = derived.breadth;
     result.draft = derived.draft;
     result.displacementVolume = displacementVolume(ship, derived);
+    // Lift does not depend on the roll amplitude: one evaluation is its share of every B_eq.
+    result.liftDamping =
+        dimensionalDamping(liftComponent(ship, derived), ship, derived, input.waterDensity);
     const double omegaN = (2.0 * kPi) / result.naturalPeriod;
     result.naturalFrequency = omegaN;
     result.restoring =

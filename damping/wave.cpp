@@ -1,7 +1,10 @@
 // Wave component BWHAT: the wave-making damping of the hull in roll. An amplitude divided by
 // omegaHat times a bell-shaped exponential in ln(omegaHat); the amplitude, the width of the
 // bell and its centre are polynomials in the hull-form ratios with the method's fitted
-// coefficients, kept below in tables laid out like the method's own.
+// coefficients, kept below in tables laid out like the method's own. At forward speed the
+// factor of ITTC 7.5-02-07-04.5 (2021) eqs. 31-32, after Ikeda, Himeno & Tanaka (1978) and
+// Ikeda et al. (1978), in Omega = U omega / g, the ratio of the ship's speed to the speed
+// of the waves it radiates (to a factor).
 //
 // Evaluation order. The table polynomials (Tables 1 to 4 and the way their rows combine) are
 // summed from the constant term up, left to right, each term a coefficient times an explicit
@@ -165,7 +168,30 @@ double waveComponent(const Particulars& p, const Derived& derived) {
     // vanishes and Cm has no influence.
     const double waveAmplitude = amplitudeBase * (1.0 + amplitudeCorrection * (1.0 - oneMinusOGd));
 
-    return std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
+    const double atRest = std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
+    if (p.speed == 0.0) return atRest;
+    return atRest * waveSpeedFactor(p, derived);
+}
+
+double waveSpeedFactor(const Particulars& p, const Derived& derived) {
+    // The argument of tanh: ITTC 7.5-02-07-04.5 (2021) eq. 31 prints 20 Omega - 0.3, which
+    // does not give the zero-speed damping at Omega = 0 (at xi = 0.1 the bracket would be
+    // 3.7). The 1978 formula is usually reproduced with 20 Omega - 7, which gives 1 at
+    // Omega = 0 to within 0.1 % for xi >= 0.1 (0.2 % at xi = 0.05). The reading
+    // 20 (Omega - 0.3) also gives 1 there but differs from this one by up to 30 % for
+    // 0.2 < Omega < 0.5.
+    constexpr double kTanhOffset = 7.0;
+
+    const double omega = derived.omega;
+    const double Omega = (p.speed * omega) / kGravity;
+    const double xi = ((omega * omega) * derived.draft) / kGravity;
+    const double decay = std::exp(-2.0 * xi);
+    const double A1 = 1.0 + std::pow(xi, -1.2) * decay;
+    const double A2 = 0.5 + decay / xi;
+    const double fromPeak = Omega - 0.25;
+    const double step = std::tanh(20.0 * Omega - kTanhOffset);
+    const double hump = std::exp((-150.0 * fromPeak) * fromPeak);
+    return 0.5 * (((A2 + 1.0) + (A2 - 1.0) * step) + (((2.0 * A1) - A2) - 1.0) * hump);
 }
 
 }  // namespace rolldamp
