@@ -58,12 +58,14 @@ double eddyComponent(const Particulars& p, const Derived& derived) {
     return atRest * eddySpeedFactor(p, derived);
 }
 
-// (0.04 K)^2 / (1 + (0.04 K)^2) with K = omega Lpp / U, written as 1 / (1 + y^2) with
-// y = 1 / (0.04 K): the published form overflows to infinity / infinity = NaN at speeds
-// below about 1e-150 m/s, this one goes to 1 as the speed goes to 0 and to 0 as it grows.
+// (0.04 K)^2 / (1 + (0.04 K)^2) with K = omega Lpp / U is c^2 / (c^2 + U^2) with
+// c = 0.04 omega Lpp: one division, and no infinity / infinity = NaN where the published
+// form's K^2 overflows (speeds below about 1e-150 m/s); the factor goes to 1 as the speed
+// goes to 0 and to 0 as it grows.
 double eddySpeedFactor(const Particulars& p, const Derived& derived) {
-    const double y = p.speed / (0.04 * (derived.omega * p.Lpp));
-    return 1.0 / (1.0 + y * y);
+    const double c = 0.04 * (derived.omega * p.Lpp);
+    const double cSquared = c * c;
+    return cSquared / (cSquared + p.speed * p.speed);
 }
 
 }  // namespace rolldamp

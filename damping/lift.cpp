@@ -29,22 +29,21 @@ double liftComponent(const Particulars& p, const Derived& derived) {
     // A positive zero at rest, so that the total is the zero-speed sum to the bit.
     if (p.speed == 0.0) return 0.0;
 
-    const double Lpp = p.Lpp;
     const double B = derived.breadth;
     const double d = derived.draft;
-    const double liftSlope =
-        (kTwoPi * d) / Lpp + liftSlopeBilgeFactor(p.Cm) * ((4.1 * B) / Lpp - 0.045);
-    const double attackLever = 0.3 * d;  // l0
-    const double liftLever = 0.5 * d;    // lR
-    const double OG = p.OGOverD * d;
-    // How the roll moment about G depends on the height of G: positive for every OG, its
-    // smallest value 0.58 at OG = 0.3 d, so the lift never changes sign with G.
-    const double leverFactor =
-        (1.0 - (1.4 * OG) / liftLever) + (0.7 * (OG * OG)) / (attackLever * liftLever);
-    // B44L / rho; rho cancels in the non-dimensional damping.
-    const double liftDampingPerDensity =
-        ((((((0.5 * p.speed) * Lpp) * d) * liftSlope) * attackLever) * liftLever) * leverFactor;
-    return (liftDampingPerDensity / (displacementVolume(p, derived) * (B * B))) *
+    // kN = 2 pi d / Lpp + kappa (4.1 B / Lpp - 0.045), over a single division.
+    const double kappa = liftSlopeBilgeFactor(p.Cm);
+    const double liftSlope = ((kTwoPi * d) + kappa * (4.1 * B)) / p.Lpp - kappa * 0.045;
+    // 1 - 1.4 OG / lR + 0.7 OG^2 / (l0 lR) with OG = t d, l0 = 0.3 d, lR = 0.5 d:
+    // 1 - 2.8 t + (0.7 / 0.15) t^2. How the roll moment about G depends on the height of G:
+    // positive for every t, its least value 0.58 at t = 0.3, so the lift never changes sign
+    // with G.
+    constexpr double kLeverSquareFactor = 0.7 / (0.3 * 0.5);
+    const double t = p.OGOverD;
+    const double leverFactor = (1.0 - 2.8 * t) + kLeverSquareFactor * (t * t);
+    // B44L / (rho volume B^2) = (U Lpp d kN l0 lR / 2) bracket / (Cb Lpp B d B^2): rho, Lpp
+    // and d cancel, and l0 lR / 2 = 0.075 d^2.
+    return (((((0.075 * p.speed) * (d * d)) * liftSlope) * leverFactor) / ((p.Cb * B) * (B * B))) *
            derived.omegaScale;
 }
 

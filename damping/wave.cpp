@@ -117,9 +117,11 @@ namespace rolldamp {
 
 double waveComponent(const Particulars& p, const Derived& derived) {
     // The order of the statements below is chosen for speed, not dictated by the formulas:
-    // the logarithm comes first and the centre's long chain of dependent sums next, so that the
-    // independent table work runs in their shadow. Reordering statements changes no bits.
+    // the logarithm and, at speed, the speed factor's five calls come first and the centre's
+    // long chain of dependent sums next, so that the independent table work runs in their
+    // shadow. Reordering statements changes no bits.
     const double logOmegaHat = std::log(derived.omegaHat);
+    const double speedFactor = p.speed == 0.0 ? 1.0 : waveSpeedFactor(p, derived);
 
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
@@ -170,7 +172,7 @@ double waveComponent(const Particulars& p, const Derived& derived) {
 
     const double atRest = std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
     if (p.speed == 0.0) return atRest;
-    return atRest * waveSpeedFactor(p, derived);
+    return atRest * speedFactor;
 }
 
 double waveSpeedFactor(const Particulars& p, const Derived& derived) {
@@ -182,16 +184,21 @@ double waveSpeedFactor(const Particulars& p, const Derived& derived) {
     // 0.2 < Omega < 0.5.
     constexpr double kTanhOffset = 7.0;
 
-    const double omega = derived.omega;
-    const double Omega = (p.speed * omega) / kGravity;
-    const double xi = ((omega * omega) * derived.draft) / kGravity;
-    const double decay = std::exp(-2.0 * xi);
-    const double A1 = 1.0 + std::pow(xi, -1.2) * decay;
-    const double A2 = 0.5 + decay / xi;
+    const double omegaOverGravity = derived.omega / kGravity;
+    const double Omega = p.speed * omegaOverGravity;
+    const double xi = (derived.omega * omegaOverGravity) * derived.draft;
+    // xi^-1.2 exp(-2 xi) and xi^-1 exp(-2 xi) as exponentials of one logarithm: a log and two
+    // exp cost less than pow, exp and a division.
+    const double logXi = std::log(xi);
+    const double A1 = 1.0 + std::exp(-2.0 * xi - 1.2 * logXi);
+    const double A2 = 0.5 + std::exp(-2.0 * xi - logXi);
+    // (A2 + 1) + (A2 - 1) tanh(z) = 2 [(1 - w) + w A2] with w = (1 + tanh(z)) / 2 =
+    // 1 / (1 + exp(-2 z)): one exp instead of tanh, and no cancellation between the two terms
+    // where tanh(z) is near -1 (at low speed, where A2 is large for long periods).
+    const double weight = 1.0 / (1.0 + std::exp(2.0 * (kTanhOffset - 20.0 * Omega)));
     const double fromPeak = Omega - 0.25;
-    const double step = std::tanh(20.0 * Omega - kTanhOffset);
     const double hump = std::exp((-150.0 * fromPeak) * fromPeak);
-    return 0.5 * (((A2 + 1.0) + (A2 - 1.0) * step) + (((2.0 * A1) - A2) - 1.0) * hump);
+    return ((1.0 - weight) + weight * A2) + (0.5 * (((2.0 * A1) - A2) - 1.0)) * hump;
 }
 
 }  // namespace rolldamp
