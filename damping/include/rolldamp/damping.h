@@ -121,7 +121,8 @@ double liftComponent(const Particulars& particulars, const Derived& derived);
 //                           + (2 A1 - A2 - 1) exp(-150 (Omega - 0.25)^2)],
 //                      Omega = U omega / g, xi = omega^2 d / g,
 //                      A1 = 1 + xi^-1.2 exp(-2 xi), A2 = 0.5 + xi^-1 exp(-2 xi)
-// (the tanh argument as the 1978 formula is reproduced: see waveSpeedFactor in wave.cpp).
+// (the tanh argument as the 1978 formula is reproduced; wave.cpp evaluates the factor in an
+// equivalent form without cancellation).
 // The hull lift (eqs. 33-36), with rho cancelled:
 //   BLHAT = (U Lpp d kN l0 lR / 2) [1 - 1.4 OG / lR + 0.7 OG^2 / (l0 lR)] / (volume B^2)
 //           sqrt(B / 2g),  l0 = 0.3 d, lR = 0.5 d, OG = OG/d d,

@@ -16,9 +16,9 @@ namespace rolldamp {
 // The ten particulars every ship has come first, in the order of struct Particulars; then the
 // settings that turn the non-dimensional damping into what a solver takes; last the ship's
 // speed, in either of its two forms. The speed is a member of Particulars (its last) but
-// optional, 0 when not given, so it stays out of the block of the first kParticularCount:
-// the indices of the particulars and of the settings are those they had before the model
-// took a speed, and findNonPhysical and findInvalidFitInput check it on its own.
+// optional, 0 when not given, so it stays out of the block of the first kParticularCount
+// and the indices of the particulars and of the settings do not move for it;
+// findNonPhysical and findInvalidFitInput check it on their own.
 enum class Input : unsigned char {
     Lpp,
     LppOverB,
