@@ -1,7 +1,10 @@
 // How much the damping model costs beyond its math-library calls. BM_rollDamping runs the
 // whole model on realistic particulars; BM_mathBaseline makes only the calls the model makes
 // (one sqrt, one log, three exp, two pow) on arguments of the same size. Read the ratio of the
-// two from one run. The difference is mostly arithmetic, not waiting: the wave component's
+// two from one run. BM_rollDampingAtSpeed runs the same ships at 4 to 10 m/s: the speed
+// factors and the lift add a log and four exp (all in the wave factor) and a few divisions,
+// about 300 instructions to the model's 1,300; read its ratio to BM_rollDamping from the
+// same run. The difference is mostly arithmetic, not waiting: the wave component's
 // fitted polynomials have 138 coefficients, each a multiplication and an addition, which is
 // about as many instructions as the seven math calls together.
 
@@ -19,13 +22,14 @@ namespace {
 constexpr std::size_t kRecordCount = 64;
 
 // Realistic particulars around a 150 m cargo ship with bilge keels, each record a little
-// different from the last so that no result can be reused.
+// different from the last so that no result can be reused; at rest, or running ahead at 4 to
+// 10 m/s (8 to 19 kn).
 struct Record {
     rolldamp::Particulars particulars;
     rolldamp::Derived derived;
 };
 
-std::array<Record, kRecordCount> sampleParticulars() {
+std::array<Record, kRecordCount> sampleParticulars(bool running) {
     std::array<Record, kRecordCount> records{};
     for (std::size_t i = 0; i < kRecordCount; ++i) {
         const double step = static_cast<double>(i) / kRecordCount;  // 0 to 1
@@ -41,13 +45,14 @@ std::array<Record, kRecordCount> sampleParticulars() {
         p.hasBilgeKeels = true;
         p.lBKOverLpp = 0.25;
         p.bBKOverB = 0.02;
+        p.speed = running ? 4.0 + 6.0 * step : 0.0;
         records[i].derived = rolldamp::deriveParticulars(p);
     }
     return records;
 }
 
-void BM_rollDamping(benchmark::State& state) {
-    const auto records = sampleParticulars();
+void runRollDamping(benchmark::State& state, bool running) {
+    const auto records = sampleParticulars(running);
     std::size_t i = 0;
     for (auto _ : state) {
         const rolldamp::DampingComponents components =
@@ -56,7 +61,12 @@ void BM_rollDamping(benchmark::State& state) {
         i = (i + 1) % kRecordCount;
     }
 }
+
+void BM_rollDamping(benchmark::State& state) { runRollDamping(state, false); }
 BENCHMARK(BM_rollDamping);
+
+void BM_rollDampingAtSpeed(benchmark::State& state) { runRollDamping(state, true); }
+BENCHMARK(BM_rollDampingAtSpeed);
 
 // The arguments of the model's seven math calls for one record, in the model's order:
 // sqrt of the friction Reynolds number, log of omegaHat, exp of the wave exponent, pow and exp

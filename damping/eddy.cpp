@@ -1,6 +1,9 @@
 // Eddy component BEHAT: the damping by eddies shed from the bilge of the bare hull. A
 // coefficient in B/d and Cb, an exponential of a weighted power of Cm, and a scale
-// proportional to omegaHat and the roll amplitude. Every formula keeps the method's grouping:
+// proportional to omegaHat and the roll amplitude. At forward speed the flow along the hull
+// sweeps the eddies away: the factor of ITTC 7.5-02-07-04.5 (2021) eq. 45, after Ikeda,
+// Himeno & Tanaka (1978) and Ikeda et al. (1978), takes the component to 0 as the speed
+// grows. Every formula keeps the method's grouping:
 // the quartic in Cb nearly cancels near Cb = 0.85, so a regrouping would show in the digits.
 
 #include <cmath>
@@ -50,7 +53,19 @@ double eddyComponent(const Particulars& p, const Derived& derived) {
     const double eddyScale = ((((4.0 * derived.omegaHat) * rollAmplitudeDeg(p)) * kPiSingle) / 180.0) /
                              ((kThreePiSingle * Cb) * Bd3);
 
-    return (std::exp(eddyExponent) * eddyCoefficient) * eddyScale;
+    const double atRest = (std::exp(eddyExponent) * eddyCoefficient) * eddyScale;
+    if (p.speed == 0.0) return atRest;
+    return atRest * eddySpeedFactor(p, derived);
+}
+
+// (0.04 K)^2 / (1 + (0.04 K)^2) with K = omega Lpp / U is c^2 / (c^2 + U^2) with
+// c = 0.04 omega Lpp: one division, and no infinity / infinity = NaN where the published
+// form's K^2 overflows (speeds below about 1e-150 m/s); the factor goes to 1 as the speed
+// goes to 0 and to 0 as it grows.
+double eddySpeedFactor(const Particulars& p, const Derived& derived) {
+    const double c = 0.04 * (derived.omega * p.Lpp);
+    const double cSquared = c * c;
+    return cSquared / (cSquared + p.speed * p.speed);
 }
 
 }  // namespace rolldamp

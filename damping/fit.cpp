@@ -325,6 +325,7 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
         if (particular == Input::Roll || particular == Input::Period) continue;
         if (auto invalid = findInvalidValue(particular, p.*kParticularFields[i])) return invalid;
     }
+    if (auto invalid = findInvalidValue(Input::Speed, p.speed)) return invalid;
     if (auto invalid = findInvalidValue(Input::MetacentricHeight, input.metacentricHeight))
         return invalid;
     if (input.hasNaturalPeriod) {
@@ -368,6 +369,9 @@ FitResult fitRollDamping(const FitInput& input) {
     result.breadth = derived.breadth;
     result.draft = derived.draft;
     result.displacementVolume = displacementVolume(ship, derived);
+    // Lift does not depend on the roll amplitude: one evaluation is its share of every B_eq.
+    result.liftDamping =
+        dimensionalDamping(liftComponent(ship, derived), ship, derived, input.waterDensity);
     // The method's omega, at which the damping is evaluated, for everything of the period.
     const double omegaN = derived.omega;
     result.naturalFrequency = omegaN;

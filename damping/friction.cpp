@@ -1,5 +1,6 @@
 // Friction component BFHAT: skin friction of the wetted hull surface in roll, a closed
-// formula in the particulars with one square root.
+// formula in the particulars with one square root; at forward speed Tamiya's factor for the
+// flow along the hull (Tamiya & Komura 1972, as ITTC 7.5-02-07-04.5 eq. 41 gives it).
 
 #include <cmath>
 
@@ -42,8 +43,15 @@ double frictionComponent(const Particulars& p, const Derived& derived) {
     const double frictionCoefficient = (1.0 / std::sqrt(frictionReynolds)) * kBlasiusFactor;
     const double frictionDivisor = B * B * B * (102.0 * p.Lpp) * d * Cb;
 
-    return frictionArea * kFrictionFactor * (radiusSquared * frictionRadius) * phiRad *
-           derived.omega * frictionCoefficient / frictionDivisor * derived.omegaScale;
+    const double atRest = frictionArea * kFrictionFactor * (radiusSquared * frictionRadius) *
+                          phiRad * derived.omega * frictionCoefficient / frictionDivisor *
+                          derived.omegaScale;
+    if (p.speed == 0.0) return atRest;
+    return atRest * frictionSpeedFactor(p, derived);
+}
+
+double frictionSpeedFactor(const Particulars& p, const Derived& derived) {
+    return 1.0 + (4.1 * p.speed) / (derived.omega * p.Lpp);
 }
 
 }  // namespace rolldamp

@@ -1,5 +1,5 @@
-// The derived values, the total, the dimensional damping and the checks on the particulars:
-// everything of the model that is not one of the four components.
+// The derived values, the total, the dimensional damping, the speed's conversions and the
+// checks on the particulars: everything of the model that is not one of the components.
 
 #include <cmath>
 #include <utility>
@@ -24,10 +24,12 @@ DampingComponents rollDamping(const Particulars& particulars, const Derived& der
     components.BWHAT = waveComponent(particulars, derived);
     components.BEHAT = eddyComponent(particulars, derived);
     components.BBKHAT = bilgeKeelComponent(particulars, derived);
+    components.BLHAT = liftComponent(particulars, derived);
     // Summed in this order so that without bilge keels (BBKHAT = +0) the total is exactly the
-    // sum of the first three.
+    // sum of the first three, and at speed 0 (BLHAT = +0) exactly the zero-speed total.
     components.B44HAT =
-        ((components.BFHAT + components.BWHAT) + components.BEHAT) + components.BBKHAT;
+        (((components.BFHAT + components.BWHAT) + components.BEHAT) + components.BBKHAT) +
+        components.BLHAT;
     return components;
 }
 
@@ -37,12 +39,17 @@ std::vector<std::string_view> negativeComponents(const DampingComponents& dampin
         {"BWHAT", damping.BWHAT},
         {"BEHAT", damping.BEHAT},
         {"BBKHAT", damping.BBKHAT},
+        {"BLHAT", damping.BLHAT},
     };
     std::vector<std::string_view> names;
     for (const auto& [name, value] : components)
         if (value < 0.0) names.push_back(name);
     return names;
 }
+
+double speedFromFroude(double froude, double Lpp) { return froude * std::sqrt(kGravity * Lpp); }
+
+double froudeNumber(double speed, double Lpp) { return speed / std::sqrt(kGravity * Lpp); }
 
 double displacementVolume(const Particulars& p, const Derived& derived) {
     return ((p.Cb * p.Lpp) * derived.breadth) * derived.draft;
@@ -109,6 +116,13 @@ std::optional<NonPhysicalValue> findInvalidValue(Input input, double value) {
         case Input::FitRange:
             // A pair, checked as one by findInvalidFitRange.
             return std::nullopt;
+        case Input::Speed:
+        case Input::Froude:
+            if (!(std::isfinite(value) && value >= 0.0))
+                return invalid(
+                    "must be a finite number, 0 or greater: the speed terms are for a ship "
+                    "running ahead");
+            return std::nullopt;
         default:
             if (!(std::isfinite(value) && value > 0.0)) return invalid(kPositive);
             return std::nullopt;
@@ -120,7 +134,7 @@ std::optional<NonPhysicalValue> findNonPhysical(const Particulars& p) {
     for (std::size_t i = 0; i < count; ++i)
         if (auto invalid = findInvalidValue(kInputs[i].input, p.*kParticularFields[i]))
             return invalid;
-    return std::nullopt;
+    return findInvalidValue(Input::Speed, p.speed);
 }
 
 }  // namespace rolldamp

@@ -1,7 +1,10 @@
 // Wave component BWHAT: the wave-making damping of the hull in roll. An amplitude divided by
 // omegaHat times a bell-shaped exponential in ln(omegaHat); the amplitude, the width of the
 // bell and its centre are polynomials in the hull-form ratios with the method's fitted
-// coefficients, kept below in tables laid out like the method's own.
+// coefficients, kept below in tables laid out like the method's own. At forward speed the
+// factor of ITTC 7.5-02-07-04.5 (2021) eqs. 31-32, after Ikeda, Himeno & Tanaka (1978) and
+// Ikeda et al. (1978), in Omega = U omega / g, the ratio of the ship's speed to the speed
+// of the waves it radiates (to a factor).
 //
 // Evaluation order. The table polynomials (Tables 1 to 4 and the way their rows combine) are
 // summed from the constant term up, left to right, each term a coefficient times an explicit
@@ -114,9 +117,11 @@ namespace rolldamp {
 
 double waveComponent(const Particulars& p, const Derived& derived) {
     // The order of the statements below is chosen for speed, not dictated by the formulas:
-    // the logarithm comes first and the centre's long chain of dependent sums next, so that the
-    // independent table work runs in their shadow. Reordering statements changes no bits.
+    // the logarithm and, at speed, the speed factor's five calls come first and the centre's
+    // long chain of dependent sums next, so that the independent table work runs in their
+    // shadow. Reordering statements changes no bits.
     const double logOmegaHat = std::log(derived.omegaHat);
+    const double speedFactor = p.speed == 0.0 ? 1.0 : waveSpeedFactor(p, derived);
 
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
@@ -165,7 +170,35 @@ double waveComponent(const Particulars& p, const Derived& derived) {
     // vanishes and Cm has no influence.
     const double waveAmplitude = amplitudeBase * (1.0 + amplitudeCorrection * (1.0 - oneMinusOGd));
 
-    return std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
+    const double atRest = std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
+    if (p.speed == 0.0) return atRest;
+    return atRest * speedFactor;
+}
+
+double waveSpeedFactor(const Particulars& p, const Derived& derived) {
+    // The argument of tanh: ITTC 7.5-02-07-04.5 (2021) eq. 31 prints 20 Omega - 0.3, which
+    // does not give the zero-speed damping at Omega = 0 (at xi = 0.1 the bracket would be
+    // 3.7). The 1978 formula is usually reproduced with 20 Omega - 7, which gives 1 at
+    // Omega = 0 to within 0.1 % for xi >= 0.1 (0.2 % at xi = 0.05). The reading
+    // 20 (Omega - 0.3) also gives 1 there but differs from this one by up to 30 % for
+    // 0.2 < Omega < 0.5.
+    constexpr double kTanhOffset = 7.0;
+
+    const double omegaOverGravity = derived.omega / kGravity;
+    const double Omega = p.speed * omegaOverGravity;
+    const double xi = (derived.omega * omegaOverGravity) * derived.draft;
+    // xi^-1.2 exp(-2 xi) and xi^-1 exp(-2 xi) as exponentials of one logarithm: a log and two
+    // exp cost less than pow, exp and a division.
+    const double logXi = std::log(xi);
+    const double A1 = 1.0 + std::exp(-2.0 * xi - 1.2 * logXi);
+    const double A2 = 0.5 + std::exp(-2.0 * xi - logXi);
+    // (A2 + 1) + (A2 - 1) tanh(z) = 2 [(1 - w) + w A2] with w = (1 + tanh(z)) / 2 =
+    // 1 / (1 + exp(-2 z)): one exp instead of tanh, and no cancellation between the two terms
+    // where tanh(z) is near -1 (at low speed, where A2 is large for long periods).
+    const double weight = 1.0 / (1.0 + std::exp(2.0 * (kTanhOffset - 20.0 * Omega)));
+    const double fromPeak = Omega - 0.25;
+    const double hump = std::exp((-150.0 * fromPeak) * fromPeak);
+    return ((1.0 - weight) + weight * A2) + (0.5 * (((2.0 * A1) - A2) - 1.0)) * hump;
 }
 
 }  // namespace rolldamp

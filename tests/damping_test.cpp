@@ -503,7 +503,8 @@ TEST(InputNames, AreTheDocumentedOnesAndFindTheirInput) {
         {Input::BilgeKeelLength, "bk-length"}, {Input::BilgeKeelBreadth, "bk-breadth"},
         {Input::MetacentricHeight, "gm"},      {Input::NaturalPeriod, "natural-period"},
         {Input::WaterDensity, "rho"},  {Input::FitRange, "fit-range"},
-        {Input::Amplitudes, "amplitudes"}};
+        {Input::Amplitudes, "amplitudes"}, {Input::Speed, "speed"},
+        {Input::Froude, "froude"}};
     for (const auto& [input, name] : documented) {
         EXPECT_EQ(nameOf(input), name);
         EXPECT_EQ(inputNamed(name), input) << name;

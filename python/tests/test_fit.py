@@ -19,9 +19,9 @@ SHIP = dict(lpp=100.0, lpp_b=6.0, b_d=3.0, cb=0.7, cm=0.95, og_d=-0.3, gm=1.5,
 JSON_NAMES = {
     "natural_period", "imo_period_coefficient", "natural_frequency", "omegaHat", "breadth",
     "draft", "displacement_volume", "restoring", "roll_inertia", "critical_damping",
-    "linear_damping", "quadratic_damping", "fit_max_relative_residual", "alpha", "beta",
-    "extinction_a", "extinction_b", "natural_period_estimated", "fit_range_deg",
-    "amplitudes", "warnings", "axis", "inputs", "units"}
+    "linear_damping", "quadratic_damping", "lift_damping", "fit_max_relative_residual",
+    "alpha", "beta", "extinction_a", "extinction_b", "natural_period_estimated",
+    "fit_range_deg", "amplitudes", "warnings", "axis", "inputs", "units"}
 
 
 def test_the_result_has_the_names_of_rolldamp_fits_json_and_the_hand_figures():

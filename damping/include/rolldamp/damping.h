@@ -2,7 +2,10 @@
 
 // rolldamp: the roll damping of a conventional ship hull by the simplified prediction
 // method, as four non-dimensional components and their total, with the method's ranges of
-// validity and the dimensional damping in SI.
+// validity and the dimensional damping in SI; at forward speed the friction, eddy and wave
+// components take their published speed factors and a fifth component, hull lift, joins
+// them (Ikeda's component method as ITTC Recommended Procedure 7.5-02-07-04.5, 2021, gives
+// it; docs/forward-speed.md). At speed 0 the model is the zero-speed method to the bit.
 //
 // The functions keep no state and never fail: they do not check the ranges of validity,
 // and infinities and NaN from meaningless particulars flow through unchanged. A front end
@@ -33,7 +36,8 @@ inline constexpr int kMethodDigits = 7;
 inline constexpr int kGuaranteedDigits = 13;
 
 // The particulars of one ship and its condition. Lengths in metres, the roll amplitude in
-// degrees, the wave period in seconds; the ratios are non-dimensional.
+// degrees, the wave period in seconds, the speed in metres per second; the ratios are
+// non-dimensional.
 struct Particulars {
     double Lpp = 0.0;       // length between perpendiculars [m]
     double LppOverB = 0.0;  // Lpp/B
@@ -46,9 +50,11 @@ struct Particulars {
     bool hasBilgeKeels = false;
     double lBKOverLpp = 0.0;  // bilge keel length / Lpp; read only with bilge keels
     double bBKOverB = 0.0;    // bilge keel breadth / B; read only with bilge keels
+    double speed = 0.0;       // ship speed ahead U [m/s]; 0 (or -0) is the ship at rest
 };
 
-// The field of each particular, in the order of kInputs (Input::Lpp to BilgeKeelBreadth).
+// The field of each particular every ship has, in the order of kInputs (Input::Lpp to
+// BilgeKeelBreadth); the speed is Input::Speed, apart.
 inline constexpr std::array<double Particulars::*, kParticularCount> kParticularFields{
     &Particulars::Lpp,    &Particulars::LppOverB, &Particulars::BOverD,     &Particulars::Cb,
     &Particulars::Cm,     &Particulars::OGOverD,  &Particulars::phiDeg,     &Particulars::Tw,
@@ -75,34 +81,71 @@ inline constexpr double kTwoPi = static_cast<double>(6.28318f);
 inline constexpr double kGravity = static_cast<double>(9.81f);  // [m/s^2]
 inline constexpr double kSeaWaterDensity = 1025.0;              // [kg/m^3]
 
+// The speed of a Froude number Fn = U / sqrt(g Lpp) and back, with the method's g: a front
+// end that takes a Froude number computes at speedFromFroude(Fn, Lpp), so that a ship given
+// that Froude number and one given that speed have the same doubles.
+double speedFromFroude(double froude, double Lpp);  // [m/s]
+double froudeNumber(double speed, double Lpp);
+
+// One knot, 1852 m per hour, in m/s: for the front ends that show speeds in knots.
+inline constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
+
 Derived deriveParticulars(const Particulars& particulars);
 
-// The non-dimensional damping B44HAT = B44 / (rho volume B^2) sqrt(B / 2g) and its parts.
+// The non-dimensional damping B44HAT = B44 / (rho volume B^2) sqrt(B / 2g) and its parts,
+// at the particulars' speed.
 struct DampingComponents {
     double BFHAT = 0.0;   // skin friction
     double BWHAT = 0.0;   // wave making
     double BEHAT = 0.0;   // eddy making of the bare hull
     double BBKHAT = 0.0;  // bilge keels; +0 without them
-    double B44HAT = 0.0;  // ((BFHAT + BWHAT) + BEHAT) + BBKHAT
+    double BLHAT = 0.0;   // hull lift; +0 at speed 0
+    double B44HAT = 0.0;  // (((BFHAT + BWHAT) + BEHAT) + BBKHAT) + BLHAT
 };
 
+// Each component at the particulars' speed: the zero-speed component times its speed factor
+// below. At speed 0 no factor is applied (the wave factor is not exactly 1 there, and the
+// eddy factor's published form is 0/0), so the components are the zero-speed method's own
+// doubles; the bilge keel component has no speed factor, and the lift is +0.
 double frictionComponent(const Particulars& particulars, const Derived& derived);
 double waveComponent(const Particulars& particulars, const Derived& derived);
 double eddyComponent(const Particulars& particulars, const Derived& derived);
 double bilgeKeelComponent(const Particulars& particulars, const Derived& derived);
+double liftComponent(const Particulars& particulars, const Derived& derived);
+
+// The speed factors, with U = particulars.speed, omega = derived.omega and the method's g, as
+// ITTC Recommended Procedure 7.5-02-07-04.5 (2021) gives them after Ikeda, Himeno & Tanaka
+// (1978), Ikeda et al. (1978) and, for friction, Tamiya & Komura (1972):
+//   friction (eq. 41)  1 + 4.1 U / (omega Lpp)
+//   eddy (eq. 45)      (0.04 K)^2 / (1 + (0.04 K)^2), K = omega Lpp / U
+//   wave (eqs. 31-32)  0.5 [(A2 + 1) + (A2 - 1) tanh(20 Omega - 7)
+//                           + (2 A1 - A2 - 1) exp(-150 (Omega - 0.25)^2)],
+//                      Omega = U omega / g, xi = omega^2 d / g,
+//                      A1 = 1 + xi^-1.2 exp(-2 xi), A2 = 0.5 + xi^-1 exp(-2 xi)
+// (the tanh argument as the 1978 formula is reproduced; wave.cpp evaluates the factor in an
+// equivalent form without cancellation).
+// The hull lift (eqs. 33-36), with rho cancelled:
+//   BLHAT = (U Lpp d kN l0 lR / 2) [1 - 1.4 OG / lR + 0.7 OG^2 / (l0 lR)] / (volume B^2)
+//           sqrt(B / 2g),  l0 = 0.3 d, lR = 0.5 d, OG = OG/d d,
+//   kN = 2 pi d / Lpp + kappa (4.1 B / Lpp - 0.045), kappa 0 for Cm <= 0.92, 0.1 up to 0.97,
+//   0.3 above.
+double frictionSpeedFactor(const Particulars& particulars, const Derived& derived);
+double eddySpeedFactor(const Particulars& particulars, const Derived& derived);
+double waveSpeedFactor(const Particulars& particulars, const Derived& derived);
 
 DampingComponents rollDamping(const Particulars& particulars, const Derived& derived);
 inline DampingComponents rollDamping(const Particulars& particulars) {
     return rollDamping(particulars, deriveParticulars(particulars));
 }
 
-// The names of the components below zero, of "BFHAT", "BWHAT", "BEHAT", "BBKHAT" in that
-// order; empty when none is. Physically each is a damping, but the method's formulas are
+// The names of the components below zero, of "BFHAT", "BWHAT", "BEHAT", "BBKHAT", "BLHAT"
+// in that order; empty when none is. Physically each is a damping, but the method's formulas are
 // fits: inside its ranges of validity BEHAT is negative for full hulls (its coefficient in
 // B/d and Cb changes sign at Cb 0.8426 for B/d 2.5 to Cb 0.8461 for B/d 4.5). The total then
 // lies below the sum of the others and, without bilge keels, falls with the roll amplitude
 // (BEHAT grows in proportion to it), down to below zero for some hulls at low omegaHat.
-// Outside the ranges BWHAT and BFHAT can be negative too. Front ends warn of each.
+// Outside the ranges BWHAT and BFHAT can be negative too, and BLHAT for a hull so slender
+// that its lift slope changes sign. Front ends warn of each.
 std::vector<std::string_view> negativeComponents(const DampingComponents& damping);
 
 // Displacement volume Cb Lpp B d [m^3].
@@ -152,7 +195,7 @@ unsigned outOfRangeMask(const Particulars& particulars, const Derived& derived);
 
 // The first particular, in the order of the struct, that the model cannot give a meaningful
 // result for, by the rules of findInvalidValue; the bilge keel ratios only for a ship with
-// bilge keels.
+// bilge keels; the speed last.
 std::optional<NonPhysicalValue> findNonPhysical(const Particulars& particulars);
 
 }  // namespace rolldamp

@@ -9,8 +9,10 @@
 //     B_eq(phi_a) = B1 + (8 / (3 pi)) omega_n phi_a B2
 //
 // (the equivalent linear damping of a moment B1 p + B2 p |p| for the roll rate p), then
-// derives the decay coefficients from it. Everything is about the longitudinal axis through
-// the centre of gravity, in SI, angles in radians unless a name ends in Deg.
+// derives the decay coefficients from it. At forward speed (the particulars' speed) the hull
+// lift, linear in the roll rate and independent of the amplitude, lies wholly in B1.
+// Everything is about the longitudinal axis through the centre of gravity, in SI, angles in
+// radians unless a name ends in Deg.
 //
 // Plain structs in and out; no I/O, no exceptions, no state. The restoring moment is
 // rho g volume GM with the method's g (kGravity); the roll inertia, with added inertia,
@@ -104,6 +106,7 @@ struct FitResult {
     double criticalDamping = 0.0;         // 2 (I44 + A44) omega_n [N m s/rad]
     double linearDamping = 0.0;           // B1 [N m s/rad]
     double quadraticDamping = 0.0;        // B2 [N m s^2/rad^2]
+    double liftDamping = 0.0;             // the hull lift's part of B1 [N m s/rad]; 0 at rest
     double fitFromDeg = 0.0;              // the fit range [deg]
     double fitToDeg = 0.0;
     // The largest |fit - B_eq| / B_eq over the fit's amplitudes and the table's amplitudes
@@ -130,8 +133,8 @@ std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>&
 
 // The first input the fit cannot give a meaningful result for, in the order of kInputs: the
 // particulars by findInvalidValue (but the roll amplitude and the wave period, which the fit
-// sets), then gm, natural-period (when given, or when the IMO estimate is not positive),
-// rho, the fit range and the amplitudes.
+// sets), the speed among them, last; then gm, natural-period (when given, or when the IMO
+// estimate is not positive), rho, the fit range and the amplitudes.
 std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
 
 // Never fails and does not check its input: call findInvalidFitInput first. The warnings
@@ -154,7 +157,7 @@ struct FitQuantity {
     std::string_view meaning;
 };
 
-inline constexpr std::array<FitQuantity, 17> kFitQuantities{{
+inline constexpr std::array<FitQuantity, 18> kFitQuantities{{
     {"natural_period", &FitResult::naturalPeriod, "s", "natural roll period Tn"},
     {"imo_period_coefficient", &FitResult::imoPeriodCoefficient, "1",
      "C of the IMO estimate of Tn (NaN when Tn is given)"},
@@ -170,6 +173,8 @@ inline constexpr std::array<FitQuantity, 17> kFitQuantities{{
     {"critical_damping", &FitResult::criticalDamping, "N m s/rad", "2 (I44 + A44) omega_n"},
     {"linear_damping", &FitResult::linearDamping, "N m s/rad", "B1"},
     {"quadratic_damping", &FitResult::quadraticDamping, "N m s^2/rad^2", "B2"},
+    {"lift_damping", &FitResult::liftDamping, "N m s/rad",
+     "the hull lift's share of B1 at the ship's speed (0 at rest)"},
     {"fit_max_relative_residual", &FitResult::fitMaxRelativeResidual, "1",
      "largest |B1 + 8/(3 pi) omega_n phi_a B2 - B_eq| / B_eq over the fit range"},
     {"alpha", &FitResult::alpha, "1/s", "B1 / (2 (I44 + A44))"},

@@ -13,8 +13,12 @@
 
 namespace rolldamp {
 
-// The particulars come first, in the order of struct Particulars; then the settings that
-// turn the non-dimensional damping into what a solver takes.
+// The ten particulars every ship has come first, in the order of struct Particulars; then the
+// settings that turn the non-dimensional damping into what a solver takes; last the ship's
+// speed, in either of its two forms. The speed is a member of Particulars (its last) but
+// optional, 0 when not given, so it stays out of the block of the first kParticularCount
+// and the indices of the particulars and of the settings do not move for it;
+// findNonPhysical and findInvalidFitInput check it on their own.
 enum class Input : unsigned char {
     Lpp,
     LppOverB,
@@ -31,6 +35,8 @@ enum class Input : unsigned char {
     WaterDensity,
     FitRange,
     Amplitudes,
+    Speed,   // Particulars::speed
+    Froude,  // the speed as a Froude number: a front end turns it into Speed (speedFromFroude)
 };
 
 struct InputName {
@@ -38,13 +44,13 @@ struct InputName {
     std::string_view name;         // the tools' option --<name> and column <name>
     std::string_view keyword;      // the Python keyword
     std::string_view symbol;       // short symbol for chart titles and reports (UTF-8)
-    std::string_view unit;         // "m", "deg", "s", "kg/m^3"; empty for a ratio
+    std::string_view unit;         // "m", "deg", "s", "kg/m^3", "m/s"; empty for a ratio
     std::string_view description;  // what the value is, with its unit, for help texts
     bool optional;                 // false: every ship must have it where the input is taken
 };
 
 // clang-format off: one input a line
-inline constexpr std::array<InputName, 15> kInputs{{
+inline constexpr std::array<InputName, 17> kInputs{{
     {Input::Lpp, "lpp", "lpp", "Lpp", "m", "length between perpendiculars Lpp [m]", false},
     {Input::LppOverB, "lpp-b", "lpp_b", "Lpp/B", "", "ratio of length to breadth Lpp/B", false},
     {Input::BOverD, "b-d", "b_d", "B/d", "", "ratio of breadth to draft B/d", false},
@@ -66,11 +72,15 @@ inline constexpr std::array<InputName, 15> kInputs{{
      "roll amplitudes FROM:TO [deg] of the fit", true},
     {Input::Amplitudes, "amplitudes", "amplitudes", "\xCF\x86" "a", "deg",
      "roll amplitudes [deg] of the fit's table", true},
+    {Input::Speed, "speed", "speed", "U", "m/s", "ship speed ahead U [m/s]", true},
+    {Input::Froude, "froude", "froude", "Fn", "",
+     "Froude number Fn = U / sqrt(g Lpp) of the speed ahead", true},
 }};
 // clang-format on
 
-// The particulars of a ship are the first kParticularCount inputs; the bilge keel ratios,
-// the last two of them, come as a pair: both or neither.
+// The particulars every ship has are the first kParticularCount inputs; the bilge keel
+// ratios, the last two of them, come as a pair: both or neither. The speed, optional, is
+// not among them (Input::Speed).
 inline constexpr std::size_t kParticularCount = 10;
 inline constexpr std::size_t kFirstBilgeKeelInput = 8;
 
@@ -95,8 +105,9 @@ struct NonPhysicalValue {
 // The rule of one scalar input, whatever the front end: lengths, ratios, periods, GM and
 // the density finite and greater than 0; OG/d finite; the roll amplitude finite and not 0
 // (its sign is the side only: a roll to port damps as one to starboard, and the model takes
-// its size); each amplitude of the fit's table finite and greater than 0. The fit range,
-// a pair, has its own check (findInvalidFitRange in rolldamp/fit.h).
+// its size); each amplitude of the fit's table finite and greater than 0; the speed and the
+// Froude number finite and 0 or greater (the speed terms are for a ship running ahead; -0
+// is 0). The fit range, a pair, has its own check (findInvalidFitRange in rolldamp/fit.h).
 std::optional<NonPhysicalValue> findInvalidValue(Input input, double value);
 
 }  // namespace rolldamp

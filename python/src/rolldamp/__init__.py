@@ -412,7 +412,8 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
     natural_period_estimated, imo_period_coefficient, natural_frequency [rad/s], omegaHat,
     breadth [m], draft [m], displacement_volume [m^3], restoring C44 [N m/rad],
     roll_inertia I44 + A44 [kg m^2], critical_damping [N m s/rad], linear_damping B1
-    [N m s/rad], quadratic_damping B2 [N m s^2/rad^2], fit_max_relative_residual, alpha
+    [N m s/rad], quadratic_damping B2 [N m s^2/rad^2], lift_damping [N m s/rad] (the hull
+    lift's part of B1 at forward speed; 0 at rest), fit_max_relative_residual, alpha
     [1/s], beta [1/rad], extinction_a, extinction_b [1/rad], fit_range_deg, amplitudes (one
     dict per table amplitude: roll_deg, B44HAT, B44, B44_fit [N m s/rad], zeta, N [1/deg]),
     warnings (dicts of code and message), units (the unit of every number above) and axis.
