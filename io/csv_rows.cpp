@@ -11,32 +11,14 @@
 
 namespace rolldamp::io {
 
-ResultValues resultValues(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
-                          const rolldamp::DampingComponents& damping,
-                          const DimensionalSettings& settings) {
-    return {derived.breadth,
-            derived.draft,
-            derived.omega,
-            derived.omegaHat,
-            damping.BFHAT,
-            damping.BWHAT,
-            damping.BEHAT,
-            damping.BBKHAT,
-            damping.B44HAT,
-            rolldamp::dimensionalDamping(damping.B44HAT, p, derived, settings.waterDensity),
-            settings.metacentricHeight ? rolldamp::criticalDampingRatio(damping.B44HAT, derived,
-                                                                        *settings.metacentricHeight)
-                                       : std::nan("")};
-}
-
 std::string csvHeader(const DimensionalSettings& settings) {
     std::string header;
     for (const InputColumn& column : kInputColumns) {
         header += column.name;
         header += ',';
     }
-    for (std::size_t r = 0; r + 1 < kResultColumns.size(); ++r)
-        (header += kResultColumns[r]) += ',';
+    for (std::size_t r = 0; r < rolldamp::kZetaResult; ++r)
+        (header += kResultColumns[r].name) += ',';
     if (settings.metacentricHeight) header += "zeta,";
     header += "warnings\n";
     return header;
@@ -68,29 +50,11 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
             at = number(at, column, p.*input.field);
         ++column;
     }
-    const ResultValues results = resultValues(p, derived, damping, settings_);
+    const ResultValues results = rolldamp::resultValues(p, derived, damping, settings_);
     const std::size_t resultCount =
-        settings_.metacentricHeight ? kResultColumns.size() : kResultColumns.size() - 1;
+        settings_.metacentricHeight ? kResultColumns.size() : rolldamp::kZetaResult;
     for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);
-
-    const unsigned outside = rolldamp::outOfRangeMask(p, derived);
-    const char* separator = "";
-    auto appendText = [&](std::string_view text) {
-        for (const char* c = separator; *c; ++c) *at++ = *c;
-        for (const char c : text) *at++ = c;
-        separator = ";";
-    };
-    for (std::size_t i = 0; i < rolldamp::kValidityRanges.size(); ++i)
-        if (outside & (1u << i)) appendText(rolldamp::kValidityRanges[i].name);
-    // So that an empty warnings field always means a finite row inside every range.
-    for (std::size_t r = 0; r < resultCount; ++r) {
-        if (std::isfinite(results[r])) continue;
-        appendText(kResultColumns[r]);
-        for (const char c : std::string_view(std::isnan(results[r]) ? "=nan"
-                                             : results[r] > 0       ? "=inf"
-                                                                    : "=-inf"))
-            *at++ = c;
-    }
+    at = rolldamp::writeCaseWarnings(at, p, derived, damping, results, settings_);
     *at++ = '\n';
     out_.commitBytes(at);
 }

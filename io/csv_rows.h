@@ -7,32 +7,20 @@
 #include <string_view>
 
 #include "io/text_sink.h"
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 
 namespace rolldamp::io {
 
 // The sweep's CSV: one header row, then one row per case with the entered particulars,
 // the derived values, the five coefficients, the dimensional damping, optionally the
-// ratio to critical damping, and the list of values outside the method's ranges.
+// ratio to critical damping, and the case's warnings (rolldamp::caseWarnings).
 // Numbers are written in their shortest round-trip form (std::to_chars), so parsing a
 // field gives back the very double the program computed.
 
-struct DimensionalSettings {
-    double waterDensity = rolldamp::kSeaWaterDensity;  // rho [kg/m^3]
-    std::optional<double> metacentricHeight;           // GM [m]; adds the zeta column when set
-};
-
-// The columns computed for each row, zeta last (only with a metacentric height).
-inline constexpr std::array<std::string_view, 11> kResultColumns{
-    "breadth", "draft",  "omega",  "omegaHat", "BFHAT", "BWHAT",
-    "BEHAT",   "BBKHAT", "B44HAT", "B44",      "zeta"};
-using ResultValues = std::array<double, kResultColumns.size()>;
-
-// The values of kResultColumns for one row; zeta is NaN without a metacentric height.
-ResultValues resultValues(const rolldamp::Particulars& particulars,
-                          const rolldamp::Derived& derived,
-                          const rolldamp::DampingComponents& damping,
-                          const DimensionalSettings& settings);
+using rolldamp::DimensionalSettings;
+using rolldamp::kResultColumns;
+using rolldamp::ResultValues;
 
 std::string csvHeader(const DimensionalSettings& settings);
 

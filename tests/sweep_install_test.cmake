@@ -24,19 +24,23 @@ endfunction()
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
     bin/rolldamp bin/rolldamp-sweep bin/rolldamp-fit
-    include/rolldamp/damping.h include/rolldamp/fit.h include/rolldamp/inputs.h
-    include/rolldamp/number_text.h
+    include/rolldamp/damping.h include/rolldamp/fit.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
   if(NOT found)
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
-# Library users get the model's headers and nothing of the console programs.
+# Library users get the model's public headers, those of damping/include, and nothing of
+# the console programs.
 file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
 list(SORT headers)
-if(NOT headers STREQUAL "rolldamp/damping.h;rolldamp/fit.h;rolldamp/inputs.h;rolldamp/number_text.h")
-  message(FATAL_ERROR "installed headers: ${headers}")
+get_filename_component(source_dir "${README}" DIRECTORY)
+file(GLOB_RECURSE public_headers RELATIVE "${source_dir}/damping/include"
+     "${source_dir}/damping/include/*")
+list(SORT public_headers)
+if(NOT headers STREQUAL public_headers)
+  message(FATAL_ERROR "installed headers: ${headers}, public headers: ${public_headers}")
 endif()
 # Code that includes them computes as the library does: the package passes on the standard
 # and the strict arithmetic.

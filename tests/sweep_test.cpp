@@ -194,7 +194,8 @@ TEST(SweepRows, RangeEndsOnItsStopAndListsMix) {
     const Csv csv = parseCsv(outcome.out);
     ASSERT_EQ(csv.rows.size(), 24u);
     EXPECT_EQ(csv.text(23, "cb"), "0.85");    // not 0.8500000000000001
-    EXPECT_EQ(csv.text(23, "warnings"), "");  // so not outside the range
+    // So not outside the range; its eddy component is negative (by hand, at SweepRows.RangesAreDecimal).
+    EXPECT_EQ(csv.text(23, "warnings"), "BEHAT<0");
     EXPECT_EQ(csv.text(1, "roll"), "6");      // the stop, on the grid
     EXPECT_EQ(csv.text(2, "roll"), "10");
     EXPECT_EQ(csv.text(0, "bk-length"), "");  // no bilge keel options: none
@@ -206,6 +207,7 @@ struct DecimalRangeCase {
     const char* option;
     const char* values;
     std::vector<std::string> expected;  // the column as printed, row by row
+    const char* lastRowWarnings = "";   // every other row lies inside every range
 };
 
 // A range writes its values as they would be typed.
@@ -215,7 +217,12 @@ const DecimalRangeCase kDecimalRangeCases[] = {
     {"--cm",
      "0.9:0.99:0.01",
      {"0.9", "0.91", "0.92", "0.93", "0.94", "0.95", "0.96", "0.97", "0.98", "0.99"}},
-    {"--cb", "0.5:0.86:0.05", {"0.5", "0.55", "0.6", "0.65", "0.7", "0.75", "0.8", "0.85"}},
+    // At Cb 0.85 the method's eddy coefficient (0.0155 - 0.0182 Cb)(B/d - 1.8)^3 + (-79.414 Cb^4
+    // + 215.695 Cb^3 - 215.883 Cb^2 + 93.894 Cb - 14.848) is -0.00443 for B/d 3, by hand.
+    {"--cb",
+     "0.5:0.86:0.05",
+     {"0.5", "0.55", "0.6", "0.65", "0.7", "0.75", "0.8", "0.85"},
+     "BEHAT<0"},
 };
 
 TEST(SweepRows, RangesAreDecimal) {
@@ -226,7 +233,8 @@ TEST(SweepRows, RangesAreDecimal) {
         std::vector<std::string> column;
         for (std::size_t row = 0; row < csv.rows.size(); ++row) {
             column.push_back(csv.text(row, std::string(c.option).substr(2)));
-            EXPECT_EQ(csv.text(row, "warnings"), "")
+            EXPECT_EQ(csv.text(row, "warnings"),
+                      row + 1 == csv.rows.size() ? c.lastRowWarnings : "")
                 << c.option << ' ' << c.values << " row " << row;
         }
         EXPECT_EQ(column, c.expected) << c.option << ' ' << c.values;
@@ -272,7 +280,8 @@ TEST(SweepCases, FileAndStandardInputGiveTheLibrarysRows) {
     EXPECT_EQ(csv.text(1, "bk-length"), "");
     // Out-of-range ships are computed and listed, never dropped.
     EXPECT_EQ(csv.text(0, "warnings"), "");
-    EXPECT_EQ(csv.text(1, "warnings"), "b-d;cb");
+    // The eddy coefficient at Cb 0.9, B/d 2.4 is -0.0707 by hand: a negative component.
+    EXPECT_EQ(csv.text(1, "warnings"), "b-d;cb;BEHAT<0");
     EXPECT_EQ(csv.text(2, "warnings"), "omegaHat;bk-length");
 }
 

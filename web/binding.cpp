@@ -19,15 +19,16 @@
 #include "io/csv_rows.h"
 #include "io/input_columns.h"
 #include "io/text_sink.h"
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
 
 using rolldamp::io::csvHeader;
 using rolldamp::io::CsvRowWriter;
-using rolldamp::io::DimensionalSettings;
-using rolldamp::io::kResultColumns;
-using rolldamp::io::resultValues;
-using rolldamp::io::ResultValues;
+using rolldamp::DimensionalSettings;
+using rolldamp::kResultColumns;
+using rolldamp::resultValues;
+using rolldamp::ResultValues;
 using rolldamp::io::StringSink;
 
 namespace {
@@ -122,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE double* rd_results() { return results; }
 EMSCRIPTEN_KEEPALIVE int rd_result_count() { return static_cast<int>(kResultCount); }
 // The names are string literals, so data() ends in a zero byte.
 EMSCRIPTEN_KEEPALIVE const char* rd_result_name(int index) {
-    return static_cast<std::size_t>(index) < kResultColumns.size() ? kResultColumns[index].data()
+    return static_cast<std::size_t>(index) < kResultColumns.size() ? kResultColumns[index].name.data()
                                                                    : "outOfRangeMask";
 }
 
@@ -209,6 +210,16 @@ EMSCRIPTEN_KEEPALIVE void rd_evaluate() {
     const ResultValues values = resultValues(particulars, derived, damping, settings);
     std::copy(values.begin(), values.end(), results);
     results[kResultCount - 1] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
+}
+
+// The warnings of the current inputs, as the sweep's warnings column writes them.
+EMSCRIPTEN_KEEPALIVE const char* rd_case_warnings() {
+    const rolldamp::Particulars particulars = particularsFromInputs();
+    const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
+    lastText = rolldamp::caseWarnings(particulars, derived,
+                                      rolldamp::rollDamping(particulars, derived),
+                                      dimensionalSettingsFromInputs());
+    return lastText.c_str();
 }
 
 // Fills rd_curve_points() with count rows (at most kMaxCurvePoints).

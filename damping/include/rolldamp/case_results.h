@@ -1,0 +1,68 @@
+#pragma once
+
+// rolldamp/case_results.h: the results of one case as every front end shows them. The sweep's
+// CSV, the Python package and the web page list the same values under the same names, and
+// flag a case with the same warnings; they are written here once.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rolldamp/damping.h"
+
+namespace rolldamp {
+
+// What turns the non-dimensional damping into SI: the water density, and with a metacentric
+// height the fraction of critical damping.
+struct DimensionalSettings {
+    double waterDensity = kSeaWaterDensity;  // rho [kg/m^3]
+    std::optional<double> metacentricHeight;  // GM [m]; zeta is NaN without it
+};
+
+struct ResultColumn {
+    std::string_view name;
+    std::string_view unit;  // "1" for a pure number
+    std::string_view meaning;
+};
+
+// In the order of the sweep's CSV columns; zeta, which needs GM, last.
+inline constexpr std::array<ResultColumn, 11> kResultColumns{{
+    {"breadth", "m", "B = Lpp / (Lpp/B)"},
+    {"draft", "m", "d = B / (B/d)"},
+    {"omega", "rad/s", "wave circular frequency 2 pi / Tw, with the method's 2 pi"},
+    {"omegaHat", "1", "non-dimensional frequency omega sqrt(B / 2g)"},
+    {"BFHAT", "1", "skin friction"},
+    {"BWHAT", "1", "wave making"},
+    {"BEHAT", "1", "eddy making of the hull"},
+    {"BBKHAT", "1", "bilge keels"},
+    {"B44HAT", "1", "total non-dimensional roll damping"},
+    {"B44", "N m s/rad", "equivalent linear roll damping at rho"},
+    {"zeta", "1", "fraction of critical damping when the natural period is the wave period"},
+}};
+inline constexpr std::size_t kZetaResult = kResultColumns.size() - 1;
+
+using ResultValues = std::array<double, kResultColumns.size()>;
+
+// The values of kResultColumns for one case; derived and damping are those of particulars.
+ResultValues resultValues(const Particulars& particulars, const Derived& derived,
+                          const DampingComponents& damping, const DimensionalSettings& settings);
+
+// The most characters caseWarnings writes.
+inline constexpr std::size_t kCaseWarningsCapacity = 512;
+
+// The warnings of one case, short names joined by ';': the ranges of validity the case lies
+// outside of (as kValidityRanges names them), each component below zero as NAME<0 (see
+// negativeComponents), then each result that is not finite as NAME=nan, NAME=inf or
+// NAME=-inf (zeta only with a metacentric height). An empty text is a finite case inside
+// every range with no negative component. Writes at first, which must have room for
+// kCaseWarningsCapacity characters, and returns the end of what was written.
+char* writeCaseWarnings(char* first, const Particulars& particulars, const Derived& derived,
+                        const DampingComponents& damping, const ResultValues& values,
+                        const DimensionalSettings& settings);
+
+std::string caseWarnings(const Particulars& particulars, const Derived& derived,
+                         const DampingComponents& damping, const DimensionalSettings& settings);
+
+}  // namespace rolldamp
