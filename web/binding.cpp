@@ -1,6 +1,6 @@
 // The page's door into the damping library. The page writes the particulars into a
 // block of doubles, calls one of these functions and reads the results from another
-// block: plain memory, no per-call marshalling, so both curves recompute within a frame.
+// block: plain memory, no per-call marshalling, so the three curves recompute within a frame.
 // Every number the page shows or downloads is a double the library computed here; the
 // CSV is written in memory by rolldamp-sweep's own row writer, so a download reads
 // exactly like the sweep's output for the same rows.
