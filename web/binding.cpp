@@ -1,6 +1,6 @@
 // The page's door into the damping library. The page writes the particulars into a
 // block of doubles, calls one of these functions and reads the results from another
-// block: plain memory, no per-call marshalling, so both curves recompute within a frame.
+// block: plain memory, no per-call marshalling, so the three curves recompute within a frame.
 // Every number the page shows or downloads is a double the library computed here; the
 // CSV is written in memory by rolldamp-sweep's own row writer, so a download reads
 // exactly like the sweep's output for the same rows.
@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -15,13 +16,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "io/csv_rows.h"
-#include "io/input_columns.h"
 #include "io/text_sink.h"
 #include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
+#include "rolldamp/inputs.h"
 
 using rolldamp::io::csvHeader;
 using rolldamp::io::CsvRowWriter;
@@ -33,23 +35,37 @@ using rolldamp::io::StringSink;
 
 namespace {
 
-// The page's inputs: the sweep's ten particulars in the sweep's column order, then the
-// settings. A bilge keel flag of 0 means none; a GM or natural period that is not a number
-// means none given.
-constexpr std::size_t kHasBilgeKeels = kInputColumns.size();
-constexpr std::size_t kWaterDensity = kHasBilgeKeels + 1;
-constexpr std::size_t kMetacentricHeight = kWaterDensity + 1;
-constexpr std::size_t kNaturalPeriod = kMetacentricHeight + 1;
-constexpr std::size_t kInputCount = kNaturalPeriod + 1;
+// The page's inputs, one slot for each input of the library's table (rolldamp::kInputs, in
+// its order, so the page names its fields as the table does), then the bilge keel flag and
+// the speed in knots. A bilge keel flag of 0 means none; a GM or natural period that is
+// not a number means none given. The speed is typed in knots and computed in m/s: the
+// slot Input::Speed is not read, the knots are turned into it here with the library's knot.
+constexpr std::size_t kHasBilgeKeels = rolldamp::kInputs.size();
+constexpr std::size_t kKnots = kHasBilgeKeels + 1;
+constexpr std::size_t kInputCount = kKnots + 1;
 double inputs[kInputCount];
 
-// The results of one evaluation: the sweep's result columns, then the out-of-range mask.
-constexpr std::size_t kResultCount = kResultColumns.size() + 1;
+double inputValue(rolldamp::Input which) { return inputs[rolldamp::indexOf(which)]; }
+
+// The results the page lists beyond the sweep's columns. BLHAT is not (yet) among
+// kResultColumns; if the library lists it there, this copy must go.
+constexpr std::array<std::string_view, 4> kExtraResults{"BLHAT", "speed", "froude",
+                                                        "outOfRangeMask"};
+constexpr bool isResultColumn(std::string_view name) {
+    for (const rolldamp::ResultColumn& column : kResultColumns)
+        if (column.name == name) return true;
+    return false;
+}
+static_assert(!isResultColumn("BLHAT") && !isResultColumn("speed") && !isResultColumn("froude"),
+              "a result listed twice: drop it from kExtraResults");
+
+// The results of one evaluation: the sweep's result columns, then kExtraResults.
+constexpr std::size_t kResultCount = kResultColumns.size() + kExtraResults.size();
 double results[kResultCount];
 
-// A curve: per point the swept value, omegaHat, the four components, the total and the
+// A curve: per point the swept value, omegaHat, the five components, the total and the
 // out-of-range mask.
-constexpr std::size_t kCurveColumns = 8;
+constexpr std::size_t kCurveColumns = 9;
 constexpr int kMaxCurvePoints = 2000;
 double curve[kMaxCurvePoints * kCurveColumns];
 
@@ -57,31 +73,33 @@ double curve[kMaxCurvePoints * kCurveColumns];
 rolldamp::FitResult fit;
 double fitValues[rolldamp::kFitQuantities.size()];
 
-enum class SweptParticular { Period = 0, Roll = 1 };
+// A curve's x: the wave period [s], the roll amplitude [deg] or the Froude number.
+enum class Swept { Period = 0, Roll = 1, Froude = 2 };
 
 rolldamp::Particulars particularsFromInputs() {
     rolldamp::Particulars particulars;
-    for (std::size_t i = 0; i < kInputColumns.size(); ++i)
-        particulars.*kInputColumns[i].field = inputs[i];
+    for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i)
+        particulars.*rolldamp::kParticularFields[i] = inputs[i];
     particulars.hasBilgeKeels = inputs[kHasBilgeKeels] != 0.0;
+    particulars.speed = inputs[kKnots] * rolldamp::kMetresPerSecondPerKnot;
     return particulars;
 }
 
 DimensionalSettings dimensionalSettingsFromInputs() {
     DimensionalSettings settings;
-    settings.waterDensity = inputs[kWaterDensity];
-    if (!std::isnan(inputs[kMetacentricHeight]))
-        settings.metacentricHeight = inputs[kMetacentricHeight];
+    settings.waterDensity = inputValue(rolldamp::Input::WaterDensity);
+    if (!std::isnan(inputValue(rolldamp::Input::MetacentricHeight)))
+        settings.metacentricHeight = inputValue(rolldamp::Input::MetacentricHeight);
     return settings;
 }
 
 rolldamp::FitInput fitInputFromInputs() {
     rolldamp::FitInput input;
     input.particulars = particularsFromInputs();
-    input.metacentricHeight = inputs[kMetacentricHeight];
-    input.hasNaturalPeriod = !std::isnan(inputs[kNaturalPeriod]);
-    if (input.hasNaturalPeriod) input.naturalPeriod = inputs[kNaturalPeriod];
-    input.waterDensity = inputs[kWaterDensity];
+    input.metacentricHeight = inputValue(rolldamp::Input::MetacentricHeight);
+    input.hasNaturalPeriod = !std::isnan(inputValue(rolldamp::Input::NaturalPeriod));
+    if (input.hasNaturalPeriod) input.naturalPeriod = inputValue(rolldamp::Input::NaturalPeriod);
+    input.waterDensity = inputValue(rolldamp::Input::WaterDensity);
     return input;
 }
 
@@ -95,8 +113,13 @@ std::string refusalText(const std::optional<rolldamp::NonPhysicalValue>& refusal
     return text;
 }
 
-double& sweptField(rolldamp::Particulars& particulars, SweptParticular swept) {
-    return swept == SweptParticular::Roll ? particulars.phiDeg : particulars.Tw;
+// Sets the swept value x into the particulars.
+void setSwept(rolldamp::Particulars& particulars, int swept, double x) {
+    switch (static_cast<Swept>(swept)) {
+        case Swept::Roll: particulars.phiDeg = x; break;
+        case Swept::Froude: particulars.speed = rolldamp::speedFromFroude(x, particulars.Lpp); break;
+        default: particulars.Tw = x; break;
+    }
 }
 
 // count points from first to last inclusive, evenly spaced; the one grid both the chart
@@ -114,17 +137,39 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE double* rd_inputs() { return inputs; }
 EMSCRIPTEN_KEEPALIVE int rd_input_count() { return static_cast<int>(kInputCount); }
-EMSCRIPTEN_KEEPALIVE int rd_particular_count() { return static_cast<int>(kInputColumns.size()); }
-EMSCRIPTEN_KEEPALIVE const char* rd_particular_name(int index) {
-    return kInputColumns[static_cast<std::size_t>(index)].name;
+EMSCRIPTEN_KEEPALIVE int rd_has_bilge_keels_slot() { return static_cast<int>(kHasBilgeKeels); }
+EMSCRIPTEN_KEEPALIVE int rd_knots_slot() { return static_cast<int>(kKnots); }
+
+// The library's table of inputs: the page's fields carry these names, in this order.
+EMSCRIPTEN_KEEPALIVE int rd_table_input_count() { return static_cast<int>(rolldamp::kInputs.size()); }
+EMSCRIPTEN_KEEPALIVE int rd_particular_count() { return static_cast<int>(rolldamp::kParticularCount); }
+EMSCRIPTEN_KEEPALIVE int rd_first_bilge_keel_input() {
+    return static_cast<int>(rolldamp::kFirstBilgeKeelInput);
+}
+// The table's texts are literals, so their views end in a terminating zero.
+EMSCRIPTEN_KEEPALIVE const char* rd_input_name(int index) {
+    return rolldamp::kInputs[static_cast<std::size_t>(index)].name.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* rd_input_symbol(int index) {
+    return rolldamp::kInputs[static_cast<std::size_t>(index)].symbol.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* rd_input_unit(int index) {
+    return rolldamp::kInputs[static_cast<std::size_t>(index)].unit.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* rd_input_description(int index) {
+    return rolldamp::kInputs[static_cast<std::size_t>(index)].description.data();
+}
+EMSCRIPTEN_KEEPALIVE int rd_input_optional(int index) {
+    return rolldamp::kInputs[static_cast<std::size_t>(index)].optional ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double* rd_results() { return results; }
 EMSCRIPTEN_KEEPALIVE int rd_result_count() { return static_cast<int>(kResultCount); }
 // The names are string literals, so data() ends in a zero byte.
 EMSCRIPTEN_KEEPALIVE const char* rd_result_name(int index) {
-    return static_cast<std::size_t>(index) < kResultColumns.size() ? kResultColumns[index].name.data()
-                                                                   : "outOfRangeMask";
+    const auto i = static_cast<std::size_t>(index);
+    return i < kResultColumns.size() ? kResultColumns[i].name.data()
+                                     : kExtraResults[i - kResultColumns.size()].data();
 }
 
 EMSCRIPTEN_KEEPALIVE int rd_range_count() {
@@ -208,8 +253,23 @@ EMSCRIPTEN_KEEPALIVE void rd_evaluate() {
     const rolldamp::DampingComponents damping = rolldamp::rollDamping(particulars, derived);
     const DimensionalSettings settings = dimensionalSettingsFromInputs();
     const ResultValues values = resultValues(particulars, derived, damping, settings);
-    std::copy(values.begin(), values.end(), results);
-    results[kResultCount - 1] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
+    double* extra = std::copy(values.begin(), values.end(), results);
+    extra[0] = damping.BLHAT;
+    extra[1] = particulars.speed;
+    extra[2] = rolldamp::froudeNumber(particulars.speed, particulars.Lpp);
+    extra[3] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
+}
+
+// The roll amplitude the method takes: the size of the one typed.
+EMSCRIPTEN_KEEPALIVE double rd_roll_amplitude() {
+    return rolldamp::rollAmplitudeDeg(particularsFromInputs());
+}
+
+// Whether the sweep's CSV names the speed: a CSV of a ship at speed without it would lose
+// what its rows were computed at.
+EMSCRIPTEN_KEEPALIVE int rd_csv_has_speed() {
+    const std::string header = csvHeader(DimensionalSettings{});
+    return header.find(rolldamp::nameOf(rolldamp::Input::Speed)) != std::string::npos ? 1 : 0;
 }
 
 // The warnings of the current inputs, as the sweep's warnings column writes them.
@@ -228,7 +288,7 @@ EMSCRIPTEN_KEEPALIVE double* rd_curve(int swept, double first, double last, int 
     double* row = curve;
     for (int i = 0; i < count && i < kMaxCurvePoints; ++i, row += kCurveColumns) {
         const double x = gridPoint(first, last, count, i);
-        sweptField(particulars, static_cast<SweptParticular>(swept)) = x;
+        setSwept(particulars, swept, x);
         const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
         const rolldamp::DampingComponents damping = rolldamp::rollDamping(particulars, derived);
         row[0] = x;
@@ -237,8 +297,9 @@ EMSCRIPTEN_KEEPALIVE double* rd_curve(int swept, double first, double last, int 
         row[3] = damping.BWHAT;
         row[4] = damping.BEHAT;
         row[5] = damping.BBKHAT;
-        row[6] = damping.B44HAT;
-        row[7] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
+        row[6] = damping.BLHAT;
+        row[7] = damping.B44HAT;
+        row[8] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
     }
     return curve;
 }
@@ -253,8 +314,7 @@ EMSCRIPTEN_KEEPALIVE const char* rd_curve_csv(int swept, double first, double la
         CsvRowWriter writer(out, settings);
         rolldamp::Particulars particulars = particularsFromInputs();
         for (int i = 0; i < count; ++i) {
-            sweptField(particulars, static_cast<SweptParticular>(swept)) =
-                gridPoint(first, last, count, i);
+            setSwept(particulars, swept, gridPoint(first, last, count, i));
             const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
             writer.writeRow(particulars, derived, rolldamp::rollDamping(particulars, derived));
         }

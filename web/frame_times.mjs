@@ -39,7 +39,7 @@ export async function measureFrameTimes(page) {
 }
 
 export function frameTimesText({ ready, median, p95, points }) {
-  return `first render ${ready.toFixed(0)} ms; per change (two curves of ${points.join(' and ')} points): ` +
+  return `first render ${ready.toFixed(0)} ms; per change (${points.length} curves of ${points.join(', ')} points): ` +
     `median ${median.toFixed(2)} ms, 95th percentile ${p95.toFixed(2)} ms (one frame is 16.7 ms at 60 Hz)`;
 }
 

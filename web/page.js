@@ -5,21 +5,39 @@
 
 (function () {
   const CURVE_POINTS = 240;
-  const CURVE_COLUMNS = 8; // x, omegaHat, BFHAT, BWHAT, BEHAT, BBKHAT, B44HAT, mask
-  const SWEPT = { period: 0, roll: 1 };
+  const CURVE_COLUMNS = 9; // x, omegaHat, BFHAT, BWHAT, BEHAT, BBKHAT, BLHAT, B44HAT, mask
+  const SWEPT = { period: 0, roll: 1, froude: 2 };
   const COMPONENTS = [
     { name: 'BFHAT', colour: 'var(--friction)' },
     { name: 'BWHAT', colour: 'var(--wave)' },
     { name: 'BEHAT', colour: 'var(--eddy)' },
     { name: 'BBKHAT', colour: 'var(--keel)' },
+    { name: 'BLHAT', colour: 'var(--lift)' },
   ];
+  const TOTAL_COLUMN = 2 + COMPONENTS.length;
+  const MASK_COLUMN = TOTAL_COLUMN + 1;
+  // The Froude numbers of the speed chart: the range the speed terms are commonly used over.
+  const FROUDE_RANGE = [0, 0.4];
+  // Why a component below zero is not an error of the page: the method's formulas are fits.
+  const NEGATIVE_COMPONENT = {
+    BEHAT: 'the method\'s eddy formula gives negative values for full hulls (Cb above about 0.84)',
+    BWHAT: 'the method\'s wave formula goes below zero outside its ranges',
+    BFHAT: 'the method\'s friction formula goes below zero outside its ranges',
+    BBKHAT: 'the method\'s bilge keel formula goes below zero outside its ranges',
+    BLHAT: 'the hull\'s lift slope changes sign for so slender a hull',
+  };
   const SHOWN_DIGITS = 7;
   const REFERENCE_SHIP = {
     lpp: '150', 'lpp-b': '6.5', 'b-d': '3.2', cb: '0.65', cm: '0.98', 'og-d': '-0.2',
     roll: '10', period: '12', 'bilge-keels': true, 'bk-length': '0.25', 'bk-breadth': '0.02',
-    rho: '1025', gm: '', 'natural-period': '',
+    rho: '1025', gm: '', 'natural-period': '', knots: '',
   };
+  // Inputs the page takes beyond the particulars, by the library's names; and the speed,
+  // which the page alone takes in knots (the library and the tools take m/s, as "speed").
+  const SETTINGS = ['rho', 'gm', 'natural-period'];
   const OPTIONAL = ['gm', 'natural-period'];
+  const KNOTS = 'knots';
+  const SPEED = 'speed'; // the library's name of the speed [m/s]
 
   let lib; // the binding's functions and views, once the module runs
 
@@ -36,8 +54,20 @@
   function bindLibrary() {
     const inputs = Module._rd_inputs() / 8;
     const results = Module._rd_results() / 8;
-    const particulars = [];
-    for (let i = 0; i < Module._rd_particular_count(); i++) particulars.push(text(Module._rd_particular_name(i)));
+    // The library's table of inputs names the fields: the particulars are its first ones,
+    // the bilge keel ratios the last of those.
+    const table = [];
+    for (let i = 0; i < Module._rd_table_input_count(); i++) {
+      table.push({
+        name: text(Module._rd_input_name(i)), symbol: text(Module._rd_input_symbol(i)), unit: text(Module._rd_input_unit(i)),
+        description: text(Module._rd_input_description(i)), optional: Module._rd_input_optional(i) === 1,
+      });
+    }
+    const particulars = table.slice(0, Module._rd_particular_count()).map((entry) => entry.name);
+    const bilgeKeelInputs = particulars.slice(Module._rd_first_bilge_keel_input());
+    const slot = Object.fromEntries(table.map((entry, i) => [entry.name, i]));
+    const hasBilgeKeelsSlot = Module._rd_has_bilge_keels_slot();
+    const knotsSlot = Module._rd_knots_slot();
     const resultNames = [];
     for (let i = 0; i < Module._rd_result_count(); i++) resultNames.push(text(Module._rd_result_name(i)));
     const fitNames = [];
@@ -47,14 +77,16 @@
       ranges.push({ name: text(Module._rd_range_name(i)), lower: Module._rd_range_lower(i), upper: Module._rd_range_upper(i) });
     }
     return {
-      particulars, resultNames, ranges,
+      table, particulars, bilgeKeelInputs, resultNames, ranges,
       setInputs(values) {
-        particulars.forEach((name, i) => { Module.HEAPF64[inputs + i] = values[name]; });
-        Module.HEAPF64[inputs + particulars.length] = values['bilge-keels'] ? 1 : 0;
-        Module.HEAPF64[inputs + particulars.length + 1] = values.rho;
-        Module.HEAPF64[inputs + particulars.length + 2] = values.gm;
-        Module.HEAPF64[inputs + particulars.length + 3] = values['natural-period'];
+        // An input of the table the page has no field for is not given.
+        for (const [name, i] of Object.entries(slot)) Module.HEAPF64[inputs + i] = name in values ? values[name] : NaN;
+        Module.HEAPF64[inputs + hasBilgeKeelsSlot] = values['bilge-keels'] ? 1 : 0;
+        Module.HEAPF64[inputs + knotsSlot] = values[KNOTS];
       },
+      caseWarnings: () => text(Module._rd_case_warnings()).split(';').filter(Boolean),
+      rollAmplitude: () => Module._rd_roll_amplitude(),
+      csvHasSpeed: Module._rd_csv_has_speed() === 1,
       fitRefusal: () => refusalFrom(Module._rd_fit_refusal()),
       fit() {
         const estimated = Module._rd_fit() === 1;
@@ -99,6 +131,8 @@
     const values = { 'bilge-keels': field('bilge-keels').checked };
     for (const name of lib.particulars) values[name] = parseNumber(field(name).value);
     values.rho = parseNumber(field('rho').value);
+    // No speed typed is a ship at rest.
+    values[KNOTS] = field(KNOTS).value.trim() === '' ? 0 : parseNumber(field(KNOTS).value);
     // An optional value left empty is not given (NaN); one that is not a number reads as
     // infinity, which the library refuses by name.
     for (const name of OPTIONAL) {
@@ -111,8 +145,8 @@
 
   function formState() {
     const state = new URLSearchParams();
-    for (const name of [...lib.particulars, 'rho', ...OPTIONAL]) {
-      if (name.startsWith('bk-') && !field('bilge-keels').checked) continue;
+    for (const name of [...lib.particulars, ...SETTINGS, KNOTS]) {
+      if (lib.bilgeKeelInputs.includes(name) && !field('bilge-keels').checked) continue;
       if (field(name).value.trim() !== '') state.set(name, field(name).value.trim());
     }
     if (!field('bilge-keels').checked) state.set('bilge-keels', 'no');
@@ -147,6 +181,21 @@
   function saveStateInAddressSoon() {
     clearTimeout(addressTimer);
     addressTimer = setTimeout(saveStateInAddress, 250);
+  }
+
+  // Every field of the form is an input of the library's table, named as the table names it
+  // (the tools' options, the address's keys), but for the page's own: the bilge keel switch
+  // and the speed in knots; and every input the page computes with has its field.
+  function fieldsAgainstTable() {
+    const known = new Set([...lib.table.map((entry) => entry.name), 'bilge-keels', KNOTS]);
+    const problems = [];
+    for (const element of form.elements) {
+      if (element.tagName === 'INPUT' && !known.has(element.name)) problems.push(`the field ${element.name} is no input of the library`);
+    }
+    for (const name of [...lib.particulars, ...SETTINGS, SPEED]) {
+      if (name === SPEED ? !field(KNOTS) : !field(name)) problems.push(`no field for the library's input ${name}`);
+    }
+    if (problems.length) throw new Error(`The page's fields do not match the library's inputs: ${problems.join('; ')}`);
   }
 
   // ---- number display ----
@@ -263,8 +312,8 @@
     for (let i = 0; i < count; i++) {
       const row = i * CURVE_COLUMNS;
       let sum = 0;
-      for (let c = 0; c < 4; c++) { sum += points[row + 2 + c]; yMin = Math.min(yMin, sum); yMax = Math.max(yMax, sum); }
-      yMax = Math.max(yMax, points[row + 6]);
+      for (let c = 0; c < COMPONENTS.length; c++) { sum += points[row + 2 + c]; yMin = Math.min(yMin, sum); yMax = Math.max(yMax, sum); }
+      yMax = Math.max(yMax, points[row + TOTAL_COLUMN]);
     }
     if (Number.isFinite(current.y)) { yMax = Math.max(yMax, current.y); yMin = Math.min(yMin, current.y); }
     if (!(yMax > yMin) || !Number.isFinite(yMax - yMin)) { yMin = 0; yMax = 1; }
@@ -295,7 +344,7 @@
     let totalPath = '';
     for (let i = 0; i < count; i++) {
       const row = i * CURVE_COLUMNS;
-      totalPath += `${i ? 'L' : 'M'}${f(sx(points[row]))},${f(sy(points[row + 6]))}`;
+      totalPath += `${i ? 'L' : 'M'}${f(sx(points[row]))},${f(sy(points[row + TOTAL_COLUMN]))}`;
     }
     chart.total.setAttribute('d', totalPath);
 
@@ -303,9 +352,9 @@
     let shade = '';
     const half = (sx(points[CURVE_COLUMNS] || xMax) - sx(points[0])) / 2;
     for (let i = 0; i < count; i++) {
-      if (!points[i * CURVE_COLUMNS + 7]) continue;
+      if (!points[i * CURVE_COLUMNS + MASK_COLUMN]) continue;
       let j = i;
-      while (j + 1 < count && points[(j + 1) * CURVE_COLUMNS + 7]) j++;
+      while (j + 1 < count && points[(j + 1) * CURVE_COLUMNS + MASK_COLUMN]) j++;
       const x0 = Math.max(left, sx(points[i * CURVE_COLUMNS]) - half);
       const x1 = Math.min(width - right, sx(points[j * CURVE_COLUMNS]) + half);
       shade += `<rect x="${f(x0)}" y="${top}" width="${f(x1 - x0)}" height="${height - top - bottom}" fill="${chart.hatch}"/>`;
@@ -343,12 +392,14 @@
   }
 
   // The swept ranges: periods from below omegaHat = 1 to well above it, amplitudes from
-  // 1 degree to 30, each widened to include the current value.
-  function curveRanges(values, results) {
+  // 1 degree to 30, Froude numbers from 0 to 0.4, each widened to include the current value.
+  // The roll amplitude is the one the method takes, the size of the one typed.
+  function curveRanges(values, results, roll) {
     const validPeriod = results.omegaHat * values.period; // the period at omegaHat = 1
     return {
       period: [Math.min(0.8 * validPeriod, 0.9 * values.period), Math.max(4 * validPeriod, 1.2 * values.period)],
-      roll: [Math.min(1, 0.5 * values.roll), Math.max(30, 1.25 * values.roll)],
+      roll: [Math.min(1, 0.5 * roll), Math.max(30, 1.25 * roll)],
+      froude: [FROUDE_RANGE[0], Math.max(FROUDE_RANGE[1], 1.1 * results.froude)],
     };
   }
 
@@ -356,22 +407,32 @@
   let charts;
   let current; // { values, results, ranges } of the last good evaluation
 
-  function showNotes(values, results, refusal) {
-    const outside = results ? results.outOfRangeMask : 0;
-    const flagged = new Set();
-    lib.ranges.forEach((range, bit) => { if (outside & (1 << bit)) flagged.add(range.name); });
+  // The library's warnings of a case (caseWarnings), sorted: the ranges of validity left,
+  // the components below zero, the results that are not finite.
+  function sortWarnings(warnings) {
+    const rangeNames = new Set(lib.ranges.map((range) => range.name));
+    return {
+      outside: new Set(warnings.filter((w) => rangeNames.has(w))),
+      negative: warnings.filter((w) => w.endsWith('<0')).map((w) => w.slice(0, -2)),
+      notFinite: warnings.filter((w) => w.includes('=')).map((w) => w.split('=')),
+    };
+  }
+
+  // flagged: the names of the ranges of validity the case lies outside of.
+  function showNotes(values, results, refusal, flagged = new Set()) {
     const rangeOf = Object.fromEntries(lib.ranges.map((r) => [r.name, r]));
-    for (const name of [...lib.particulars, 'rho', ...OPTIONAL]) {
+    for (const name of [...lib.particulars, ...SETTINGS, KNOTS]) {
       const input = field(name);
       const box = input.closest('.field');
       const note = document.getElementById(`${name}-note`);
-      const refused = refusal && refusal.name === name;
+      // The library names the speed as the tools do; the page takes it in knots.
+      const refused = refusal && (refusal.name === name || (name === KNOTS && refusal.name === SPEED));
       let ranged = rangeOf[name];
       let isOutside = flagged.has(name);
       let message;
       if (name === 'period') { ranged = rangeOf.omegaHat; isOutside = flagged.has('omegaHat'); }
       if (refused) {
-        message = `${name} ${refusal.reason}`;
+        message = `${refusal.name} ${refusal.reason}`;
       } else if (ranged) {
         const what = name === 'period' ? `ω̂ ${rangeText(ranged)}` : rangeText(ranged);
         message = isOutside
@@ -385,6 +446,10 @@
         message = 'for the damping ratio ζ and the fit for simulation tools';
       } else if (name === 'natural-period') {
         message = 'for the fit; empty: the IMO estimate from B, B/d, Lpp and GM';
+      } else if (name === KNOTS) {
+        if (!results) message = '';
+        else if (results.speed === 0) message = 'at rest';
+        else message = `U = ${displayNumber(results.speed, 4)} m/s, Fn = ${displayNumber(results.froude, 4)}`;
       } else {
         message = '';
       }
@@ -394,14 +459,14 @@
       if (note.textContent !== message) note.textContent = message;
     }
     const keels = field('bilge-keels').checked;
-    for (const name of ['bk-length', 'bk-breadth']) {
+    for (const name of lib.bilgeKeelInputs) {
       field(name).disabled = !keels;
       field(name).closest('.field').classList.toggle('disabled', !keels);
     }
     return flagged;
   }
 
-  function showResults(results, flagged) {
+  function showResults(results, flagged, negative) {
     const outsideNames = [...flagged];
     for (const cell of document.querySelectorAll('#model-results [data-quantity]')) {
       const name = cell.dataset.quantity;
@@ -414,6 +479,7 @@
       cell.textContent = displayNumber(value);
       cell.title = cell.dataset.value;
       row.classList.toggle('outside', name === 'omegaHat' ? flagged.has('omegaHat') : (name !== 'breadth' && name !== 'draft' && outsideNames.length > 0));
+      row.classList.toggle('negative', negative.includes(name));
     }
   }
 
@@ -432,6 +498,11 @@
       cell.textContent = cell.dataset.quantity === 'fit_max_relative_residual'
         ? `${displayNumber(100 * value, 3)} %` : displayNumber(value);
     }
+    // The hull lift, linear in the roll rate, lies wholly in B1; at rest there is none.
+    const lift = document.querySelector('#fit [data-quantity="lift_damping"]');
+    lift.closest('tr').hidden = fitted.values.lift_damping === 0;
+    document.getElementById('lift-share').textContent =
+      `, ${displayNumber(100 * fitted.values.lift_damping / fitted.values.linear_damping, 3)} % of B1`;
     document.getElementById('tn-source').textContent = fitted.values.natural_period_estimated
       ? `, IMO estimate, C = ${displayNumber(fitted.values.imo_period_coefficient, 4)}` : ', as given';
     const list = document.getElementById('fit-warnings');
@@ -453,8 +524,10 @@
   }
 
   // Downloads need a computed case: none before the first valid input.
+  let csvLacksSpeed = false;
   function enableDownloads(enabled) {
-    for (const button of document.querySelectorAll('#download-json, [data-download]')) button.disabled = !enabled;
+    document.getElementById('download-json').disabled = !enabled;
+    for (const button of document.querySelectorAll('[data-download]')) button.disabled = !enabled || csvLacksSpeed;
   }
 
   function update() {
@@ -486,35 +559,53 @@
       return;
     }
     const results = lib.evaluate();
-    const flagged = showNotes(values, results, null);
-    showResults(results, flagged);
+    const caseWarnings = lib.caseWarnings();
+    const found = sortWarnings(caseWarnings);
+    const flagged = found.outside;
+    showNotes(values, results, null, flagged);
+    showResults(results, flagged, found.negative);
     resultsBox.classList.remove('stale');
     resultsBox.dataset.stale = 'false';
     const fitted = withFit ? lib.fit() : null;
     showFit(fitted);
     const warnings = [];
     if (flagged.size) warnings.push(`Outside the method's ranges: ${[...flagged].join(', ')}. The values are computed, but the method was not fitted there.`);
+    for (const name of found.negative) {
+      warnings.push(`${name} is negative (${displayNumber(results[name], 4)}): ${NEGATIVE_COMPONENT[name] || 'the method\'s formula goes below zero here'}; the total B̂44 then lies below the other components.`);
+    }
+    for (const [name, value] of found.notFinite) warnings.push(`${name} is not a finite number (${value}).`);
     if (fitted && fitted.solverRefusal) warnings.push(`Damping for simulation tools: ${fitted.solverRefusal}.`);
     status.className = warnings.length ? 'warn' : '';
     status.textContent = warnings.join(' ');
+    // rolldamp-sweep's CSV does not name the speed yet: at speed a curve's rows would not say
+    // what they were computed at, so none is offered until it does.
+    csvLacksSpeed = results.speed !== 0 && !lib.csvHasSpeed;
+    document.getElementById('csv-speed-note').hidden = !csvLacksSpeed;
     enableDownloads(true);
-    const ranges = curveRanges(values, results);
-    current = { values, results, ranges, flagged: [...flagged], fitted };
+    const roll = lib.rollAmplitude();
+    const ranges = curveRanges(values, results, roll);
+    current = { values, results, ranges, roll, flagged: [...flagged], warnings: caseWarnings, fitted };
     drawCharts();
   }
 
   // The curves of the last valid input.
   function drawCharts() {
-    const { values, results, ranges } = current;
+    const { values, results, ranges, roll } = current;
     lib.setInputs(values);
+    const yLabel = 'B̂44 (non-dimensional)';
+    const total = displayNumber(results.B44HAT, 4);
     const period = lib.curve('period', ranges.period[0], ranges.period[1], CURVE_POINTS);
-    drawChart(charts.period, period, CURVE_POINTS, { x: values.period, y: results.B44HAT }, 'wave period Tw [s]', 'B̂44 (non-dimensional)');
-    const roll = lib.curve('roll', ranges.roll[0], ranges.roll[1], CURVE_POINTS);
-    drawChart(charts.roll, roll, CURVE_POINTS, { x: values.roll, y: results.B44HAT }, 'roll amplitude φ [deg]', 'B̂44 (non-dimensional)');
+    drawChart(charts.period, period, CURVE_POINTS, { x: values.period, y: results.B44HAT }, 'wave period Tw [s]', yLabel);
+    const rolls = lib.curve('roll', ranges.roll[0], ranges.roll[1], CURVE_POINTS);
+    drawChart(charts.roll, rolls, CURVE_POINTS, { x: roll, y: results.B44HAT }, 'roll amplitude φ [deg]', yLabel);
+    const froudes = lib.curve('froude', ranges.froude[0], ranges.froude[1], CURVE_POINTS);
+    drawChart(charts.froude, froudes, CURVE_POINTS, { x: results.froude, y: results.B44HAT }, 'Froude number Fn = U/√(g·Lpp)', yLabel);
     document.getElementById('chart-period-desc').textContent =
-      `Stacked components and total B̂44 from Tw ${displayNumber(ranges.period[0], 3)} s to ${displayNumber(ranges.period[1], 3)} s; current point Tw ${lib.shortest(values.period)} s, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
+      `Stacked components and total B̂44 from Tw ${displayNumber(ranges.period[0], 3)} s to ${displayNumber(ranges.period[1], 3)} s; current point Tw ${lib.shortest(values.period)} s, B̂44 ${total}.`;
     document.getElementById('chart-roll-desc').textContent =
-      `Stacked components and total B̂44 from φ ${displayNumber(ranges.roll[0], 3)}° to ${displayNumber(ranges.roll[1], 3)}°; current point φ ${lib.shortest(values.roll)}°, B̂44 ${displayNumber(results.B44HAT, 4)}.`;
+      `Stacked components and total B̂44 from φ ${displayNumber(ranges.roll[0], 3)}° to ${displayNumber(ranges.roll[1], 3)}°; current point φ ${lib.shortest(roll)}°, B̂44 ${total}.`;
+    document.getElementById('chart-froude-desc').textContent =
+      `Stacked components, hull lift among them, and total B̂44 from Fn ${displayNumber(ranges.froude[0], 3)} to ${displayNumber(ranges.froude[1], 3)} at Tw ${lib.shortest(values.period)} s and φ ${lib.shortest(roll)}°; current point Fn ${displayNumber(results.froude, 4)}, B̂44 ${total}.`;
   }
 
   // ---- downloads ----
@@ -541,11 +632,12 @@
     if (!current) return;
     const inputs = {};
     for (const name of lib.particulars) {
-      if (name.startsWith('bk-') && !current.values['bilge-keels']) continue;
+      if (lib.bilgeKeelInputs.includes(name) && !current.values['bilge-keels']) continue;
       inputs[name] = current.values[name];
     }
     inputs['bilge-keels'] = current.values['bilge-keels'];
     inputs.rho = current.values.rho;
+    inputs[KNOTS] = current.values[KNOTS];
     if (!Number.isNaN(current.values.gm)) inputs.gm = current.values.gm;
     const results = {};
     for (const [name, value] of Object.entries(current.results)) {
@@ -554,16 +646,17 @@
     }
     if (!Number.isNaN(current.values['natural-period'])) inputs['natural-period'] = current.values['natural-period'];
     const document_ = {
-      inputs, results, warnings: current.flagged,
+      inputs, results, warnings: current.warnings,
       ...(current.fitted ? { fit: { ...current.fitted.values, warnings: current.fitted.warnings } } : {}),
-      units: { lpp: 'm', roll: 'deg', period: 's', rho: 'kg/m^3', gm: 'm', breadth: 'm', draft: 'm', omega: 'rad/s', B44: 'N m s/rad' },
+      units: { lpp: 'm', roll: 'deg', period: 's', rho: 'kg/m^3', gm: 'm', knots: 'kn', speed: 'm/s', breadth: 'm', draft: 'm', omega: 'rad/s', B44: 'N m s/rad' },
     };
     download('rolldamp.json', 'application/json', JSON.stringify(document_, null, 2) + '\n');
   }
 
   function start() {
     lib = bindLibrary();
-    charts = { period: makeChart(document.querySelector('#chart-period svg')), roll: makeChart(document.querySelector('#chart-roll svg')) };
+    fieldsAgainstTable();
+    charts = Object.fromEntries(Object.keys(SWEPT).map((swept) => [swept, makeChart(document.querySelector(`#chart-${swept} svg`))]));
     applyState(location.hash.length > 1 ? new URLSearchParams(location.hash.slice(1)) : null);
     form.addEventListener('input', update);
     form.addEventListener('change', update);
@@ -612,10 +705,20 @@
     performance.mark('rolldamp-ready');
   }
 
-  // The hooks the browser tests use: the update itself, timed, and the curves' CSV.
+  // The hooks the browser tests use: the update itself, timed, the curves and their CSV, and
+  // the library's table of inputs.
   window.rolldamp = {
     update: () => update(),
     curveCsv: (swept) => current && lib.curveCsv(swept, current.ranges[swept][0], current.ranges[swept][1], CURVE_POINTS),
+    // A drawn curve's rows: x, omegaHat, the five components, B44HAT, the range mask.
+    curve: (swept) => {
+      if (!current) return null;
+      lib.setInputs(current.values);
+      const points = Array.from(lib.curve(swept, current.ranges[swept][0], current.ranges[swept][1], CURVE_POINTS));
+      lib.setInputs(readForm());
+      return Array.from({ length: CURVE_POINTS }, (_, i) => points.slice(i * CURVE_COLUMNS, (i + 1) * CURVE_COLUMNS));
+    },
+    inputs: () => lib.table,
   };
 
   // Read by the Emscripten runtime in the script that follows this one.

@@ -1,43 +1,23 @@
 // The browser test's reference for the fitting results: the fit of rolldamp/fit.h built
 // natively (system C++ library and libm), for the options the page's address holds.
 //   native_fit --lpp 150 ... [--bk-length X --bk-breadth Y] --gm G [--natural-period T] [--rho R]
+//              [--speed U]
 // prints "<name> <shortest double>" for every quantity of kFitQuantities, then
 // "natural_period_estimated true|false", then the HydroDyn blocks.
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "rolldamp/fit.h"
-
-namespace {
-
-double number(const char* text) {
-    double value = 0.0;
-    const char* end = text + std::strlen(text);
-    const auto result = std::from_chars(text, end, value);
-    if (result.ec != std::errc{} || result.ptr != end) {
-        std::fprintf(stderr, "native_fit: not a number: %s\n", text);
-        std::exit(2);
-    }
-    return value;
-}
-
-std::string shortest(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-}  // namespace
+#include "web/test/native_numbers.h"
 
 int main(int argc, char** argv) {
     rolldamp::FitInput input;
     rolldamp::Particulars& p = input.particulars;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view name = argv[i];
-        const double value = number(argv[i + 1]);
+        const double value = numberArgument("native_fit", argv[i + 1]);
         if (name == "--lpp")
             p.Lpp = value;
         else if (name == "--lpp-b")
@@ -60,6 +40,8 @@ int main(int argc, char** argv) {
             input.hasNaturalPeriod = true, input.naturalPeriod = value;
         else if (name == "--rho")
             input.waterDensity = value;
+        else if (name == "--speed")
+            p.speed = value;
         else if (name != "--roll" && name != "--period") {
             std::fprintf(stderr, "native_fit: unknown option %s\n", argv[i]);
             return 2;

@@ -8,7 +8,8 @@
 //
 // Environment: ROLLDAMP_PAGE (the built HTML file), ROLLDAMP_SWEEP (the native
 // rolldamp-sweep), ROLLDAMP_FIT (the native rolldamp-fit), ROLLDAMP_NATIVE_FIT (the fit
-// built natively, web/test/native_fit.cpp), ROLLDAMP_WEB_OUT (a folder for screenshots,
+// built natively, web/test/native_fit.cpp), ROLLDAMP_NATIVE_CASE (a case at speed, built
+// natively, web/test/native_case.cpp), ROLLDAMP_WEB_OUT (a folder for screenshots,
 // downloads and the browser profile), CHROMIUM (default /usr/bin/chromium).
 
 import { after, before, describe, test } from 'node:test';
@@ -26,11 +27,13 @@ const pagePath = process.env.ROLLDAMP_PAGE;
 const sweepPath = process.env.ROLLDAMP_SWEEP;
 const nativeFitPath = process.env.ROLLDAMP_NATIVE_FIT;
 const fitPath = process.env.ROLLDAMP_FIT;
+const nativeCasePath = process.env.ROLLDAMP_NATIVE_CASE;
 const outDir = process.env.ROLLDAMP_WEB_OUT;
 assert.ok(pagePath && fs.existsSync(pagePath), `ROLLDAMP_PAGE must name the built page (got ${pagePath})`);
 assert.ok(sweepPath && fs.existsSync(sweepPath), `ROLLDAMP_SWEEP must name rolldamp-sweep (got ${sweepPath})`);
 assert.ok(nativeFitPath && fs.existsSync(nativeFitPath), `ROLLDAMP_NATIVE_FIT must name web_native_fit (got ${nativeFitPath})`);
 assert.ok(fitPath && fs.existsSync(fitPath), `ROLLDAMP_FIT must name rolldamp-fit (got ${fitPath})`);
+assert.ok(nativeCasePath && fs.existsSync(nativeCasePath), `ROLLDAMP_NATIVE_CASE must name web_native_case (got ${nativeCasePath})`);
 assert.ok(outDir, 'ROLLDAMP_WEB_OUT must name an output folder');
 
 const pageUrl = pathToFileURL(pagePath).href;
@@ -82,6 +85,18 @@ function fitHydroDyn(state) {
   }
 }
 
+// A case computed natively (web/test/native_case.cpp), for what rolldamp-sweep does not take
+// yet (the speed): { name: shortest double } and warnings.
+function nativeCase(options) {
+  const args = [];
+  for (const [name, value] of Object.entries(options)) if (value !== undefined && value !== '') args.push(`--${name}`, String(value));
+  const lines = execFileSync(nativeCasePath, args, { encoding: 'utf8' }).trimEnd().split('\n');
+  return Object.fromEntries(lines.map((line) => [line.slice(0, line.indexOf(' ')), line.slice(line.indexOf(' ') + 1)]));
+}
+
+// The speed the page computes at for a speed typed in knots: a knot is 1852 m an hour.
+const metresPerSecond = (knots) => Number(knots) * (1852 / 3600);
+
 // rolldamp-sweep's CSV for the given options ({name: value}); bilge keel options are
 // left out when bilgeKeels is false.
 function sweepCsv(options) {
@@ -100,7 +115,26 @@ function caseOptions(state) {
     delete options['bk-breadth'];
   }
   delete options['bilge-keels'];
+  delete options.knots;
   return options;
+}
+
+// The sweep's warnings column, sorted as the page shows it: the ranges left, as the field
+// names them (omegaHat by the period), and the components below zero.
+function sweepWarnings(expected) {
+  const warnings = expected.warnings ? expected.warnings.split(';') : [];
+  return {
+    fields: warnings.filter((w) => !w.includes('<') && !w.includes('=')).map((w) => (w === 'omegaHat' ? 'period' : w)).sort(),
+    negative: warnings.filter((w) => w.endsWith('<0')).map((w) => w.slice(0, -2)),
+  };
+}
+
+// The result rows the page marks as negative, and its status line.
+async function shownNegatives() {
+  return page.evaluate(() => ({
+    rows: [...document.querySelectorAll('#model-results tr.negative td[data-quantity]')].map((c) => c.dataset.quantity),
+    status: document.getElementById('status').textContent,
+  }));
 }
 
 // ---- the browser ----
@@ -235,10 +269,15 @@ describe('the page computes what the native program computes', () => {
     { what: 'a container ship', state: { lpp: '280', 'lpp-b': '7.8', 'b-d': '2.9', cb: '0.65', cm: '0.98', 'og-d': '-0.4', roll: '15', period: '22', 'bk-length': '0.25', 'bk-breadth': '0.015' } },
     { what: 'a tanker in fresh water', state: { lpp: '250', 'lpp-b': '5.6', 'b-d': '2.6', cb: '0.82', cm: '0.99', 'og-d': '0.1', roll: '10', period: '14', 'bk-length': '0.3', 'bk-breadth': '0.02', rho: '1000' } },
     { what: 'a small ship at a small amplitude', state: { lpp: '20', 'lpp-b': '4.1', 'b-d': '2.5', cb: '0.5', cm: '0.9', 'og-d': '-1.5', roll: '0.5', period: '3.3', 'bk-length': '0.05', 'bk-breadth': '0.06' } },
-    { what: 'every range left (b-d, cb, cm, og-d, omegaHat, bilge keels)', state: { 'b-d': '5', cb: '0.9', cm: '0.8', 'og-d': '0.5', period: '4', 'bk-length': '0.5', 'bk-breadth': '0.005' }, outside: ['b-d', 'cb', 'cm', 'og-d', 'period', 'bk-length', 'bk-breadth'] },
+    { what: 'every range left (b-d, cb, cm, og-d, omegaHat, bilge keels)', state: { 'b-d': '5', cb: '0.9', cm: '0.8', 'og-d': '0.5', period: '4', 'bk-length': '0.5', 'bk-breadth': '0.005' }, outside: ['b-d', 'cb', 'cm', 'og-d', 'period', 'bk-length', 'bk-breadth'], negative: ['BEHAT'] },
     { what: 'a large roll amplitude and a long period, exponents written out', state: { lpp: '4e2', roll: '45', period: '3.0E1', gm: '2.25' } },
+    // BEHAT < 0 inside every range: the eddy coefficient changes sign near Cb 0.845.
+    { what: 'a full hull, its eddy component negative', state: { cb: '0.85', 'b-d': '3.7' }, negative: ['BEHAT'] },
+    // A roll to port damps as one to starboard: the size is taken (rolldamp/damping.h).
+    { what: 'a negative roll amplitude', state: { roll: '-10', gm: '1.5' } },
+    { what: 'a speed of 0 knots typed', state: { knots: '0', gm: '1.5' } },
   ];
-  for (const { what, state, outside = [] } of cases) {
+  for (const { what, state, outside = [], negative = [] } of cases) {
     test(what, async () => {
       await openPage(Object.keys(state).length ? state : null);
       const [expected] = parseCsv(sweepCsv({ ...caseOptions(state), gm: state.gm }));
@@ -246,6 +285,7 @@ describe('the page computes what the native program computes', () => {
       for (const quantity of [...QUANTITIES, ...(state.gm ? ['zeta'] : [])]) {
         assert.equal(shown[quantity], expected[quantity], `${quantity}`);
       }
+      assert.equal(shown.BLHAT, '0', 'no hull lift at rest');
       if (!state.gm) assert.equal(shown.zeta, undefined, 'no damping ratio without GM');
       // The address reproduces the inputs, and the flags are the sweep's warnings.
       for (const [name, value] of Object.entries(state)) {
@@ -255,8 +295,16 @@ describe('the page computes what the native program computes', () => {
       const flagged = [];
       for (const name of PARTICULARS) if ((await fieldState(name)).outside) flagged.push(name);
       assert.deepEqual(flagged, outside);
-      const warnings = expected.warnings ? expected.warnings.split(';').map((w) => (w === 'omegaHat' ? 'period' : w)) : [];
-      assert.deepEqual(flagged.sort(), warnings.sort(), 'flags match the sweep\'s warnings');
+      const warnings = sweepWarnings(expected);
+      assert.deepEqual(flagged.sort(), warnings.fields, 'flags match the sweep\'s warnings');
+      // A component below zero is named with why, and its row marked.
+      assert.deepEqual(warnings.negative, negative, 'the case has the negative components the sweep names');
+      const negatives = await shownNegatives();
+      assert.deepEqual(negatives.rows, negative);
+      for (const name of negative) {
+        assert.match(negatives.status, new RegExp(`${name} is negative \\(−[^)]+\\): the method's eddy formula gives negative values for full hulls`));
+        assert.match(negatives.status, /the total B̂44 then lies below the other components/);
+      }
     });
   }
 });
@@ -288,6 +336,10 @@ describe('editing', () => {
     { name: 'natural-period', typed: 'abc', message: 'natural-period must be a finite number greater than 0' },
     { name: 'natural-period', typed: '-1', message: 'natural-period must be a finite number greater than 0' },
     { name: 'natural-period', typed: '0', message: 'natural-period must be a finite number greater than 0' },
+    // The speed is typed in knots; the library names it as the tools do.
+    { name: 'knots', typed: '-1', message: 'speed must be a finite number, 0 or greater: the speed terms are for a ship running ahead' },
+    { name: 'knots', typed: 'fast', message: 'speed must be a finite number, 0 or greater: the speed terms are for a ship running ahead' },
+    { name: 'knots', typed: '1e999', message: 'speed must be a finite number, 0 or greater: the speed terms are for a ship running ahead' },
   ];
   for (const { name, typed, message } of refusals) {
     test(`a non-physical ${name} (${JSON.stringify(typed)}) is refused inline and the results go stale`, async () => {
@@ -300,7 +352,7 @@ describe('editing', () => {
       assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'true');
       assert.match(await page.$eval('#status', (s) => s.textContent), /last valid input/);
       assert.deepEqual(await shownValues(), before, 'the last good results stay');
-      await setField(name, ['gm', 'natural-period'].includes(name) ? '' : REFERENCE[name] ?? '1025');
+      await setField(name, ['gm', 'natural-period', 'knots'].includes(name) ? '' : REFERENCE[name] ?? '1025');
       assert.equal(await page.$eval('#results', (r) => r.dataset.stale), 'false');
       assert.equal((await fieldState(name)).refused, false);
     });
@@ -360,6 +412,22 @@ describe('editing', () => {
     assert.equal(shown.B44HAT, withKeels.B44HAT);
   });
 
+  test('a roll of -10 degrees is computed and drawn as one of 10', async () => {
+    const shownAt = async (roll) => {
+      await openPage({ roll, gm: '1.5' });
+      return {
+        values: await shownValues(),
+        marker: await page.$eval('#chart-roll .marker', (m) => m.getAttribute('x1')),
+        rollCurve: await page.evaluate(() => window.rolldamp.curveCsv('roll')),
+      };
+    };
+    const [minus, plus] = [await shownAt('-10'), await shownAt('10')];
+    assert.deepEqual(minus.values, plus.values);
+    assert.equal(minus.marker, plus.marker, 'the current point is drawn at 10 degrees');
+    assert.equal(minus.rollCurve, plus.rollCurve, 'the same amplitudes swept');
+    assert.equal((await fieldState('roll')).refused, false);
+  });
+
   test('typed changes are kept in the address and a link reproduces them', async () => {
     await openPage(null);
     await setField('period', '9.5');
@@ -374,6 +442,81 @@ describe('editing', () => {
     assert.equal((await fieldState('period')).value, '9.5');
     assert.equal((await fieldState('gm')).value, '1.2');
     assert.deepEqual(await shownValues(), shownBefore);
+  });
+});
+
+describe('forward speed', () => {
+  // rolldamp-sweep takes no speed yet: the reference is the library built natively
+  // (native_case, native_fit), at the speed the knots are in m/s.
+  const cases = [
+    { what: 'the reference ship at 15 knots with GM 1.5 m', state: { knots: '15', gm: '1.5' } },
+    { what: 'a tanker at 12.5 knots without bilge keels in fresh water', state: { lpp: '250', 'lpp-b': '5.6', 'b-d': '2.6', cb: '0.82', cm: '0.99', 'og-d': '0.1', 'bilge-keels': 'no', knots: '12.5', rho: '1000' } },
+    { what: 'a small fast ship beyond Fn 0.4', state: { lpp: '40', period: '5', knots: '30' } },
+  ];
+  for (const { what, state } of cases) {
+    test(what, async () => {
+      await openPage(state);
+      const speed = metresPerSecond(state.knots);
+      const expected = nativeCase({ ...caseOptions(state), gm: state.gm, rho: state.rho, speed });
+      const shown = await shownValues();
+      for (const quantity of [...QUANTITIES, 'BLHAT', ...(state.gm ? ['zeta'] : [])]) assert.equal(shown[quantity], expected[quantity], quantity);
+      assert.ok(Number(shown.BLHAT) > 0, 'the hull lifts at speed');
+      const flagged = [];
+      for (const name of PARTICULARS) if ((await fieldState(name)).outside) flagged.push(name);
+      assert.deepEqual(flagged.sort(), sweepWarnings(expected).fields);
+      // Beside the field: U in m/s and Fn = U / sqrt(g Lpp), g the method's 9.81 as a float.
+      const [u, fn] = (await fieldState('knots')).note.match(/^U = ([\d.]+) m\/s, Fn = ([\d.]+)$/).slice(1).map(Number);
+      assert.equal(u, Number(speed.toPrecision(4)));
+      assert.equal(fn, Number((speed / Math.sqrt(Math.fround(9.81) * Number(caseOptions(state).lpp))).toPrecision(4)));
+      // The curves at speed: the speed chart is the library's at each Froude number.
+      const froudeCurve = await page.evaluate(() => window.rolldamp.curve('froude'));
+      assert.equal(froudeCurve[0][0], 0);
+      assert.ok(froudeCurve.at(-1)[0] >= 0.4 && froudeCurve.at(-1)[0] >= 1.1 * fn * 0.999, 'from rest to Fn 0.4 or beyond the current speed');
+      for (const row of [froudeCurve[0], froudeCurve[97], froudeCurve.at(-1)]) {
+        const atFroude = nativeCase({ ...caseOptions(state), froude: row[0] });
+        // Doubles passed as JSON and parsed from the shortest decimal: compared exactly.
+        assert.deepEqual(row.slice(2, 8), ['BFHAT', 'BWHAT', 'BEHAT', 'BBKHAT', 'BLHAT', 'B44HAT'].map((q) => Number(atFroude[q])), `Fn ${row[0]}`);
+      }
+      assert.equal(froudeCurve[0][6], 0, 'no lift at Fn 0');
+      const periodCurve = await page.evaluate(() => window.rolldamp.curve('period'));
+      const atPeriod = nativeCase({ ...caseOptions(state), period: periodCurve[40][0], speed });
+      assert.equal(periodCurve[40][7], Number(atPeriod.B44HAT), 'the period curve is at the speed typed');
+      // The sweep's CSV has no speed column yet: no curve at speed downloads without it.
+      assert.deepEqual(await page.$$eval('[data-download]', (buttons) => buttons.map((b) => b.disabled)), [true, true]);
+      assert.equal(await page.$eval('#csv-speed-note', (n) => n.hidden), false);
+      assert.equal(await page.$eval('#download-json', (b) => b.disabled), false);
+    });
+  }
+
+  test('the fit at speed: the hull lift lies in B1', async () => {
+    const state = { knots: '15', gm: '1.5' };
+    await openPage(state);
+    const expected = nativeFit({ ...caseOptions(state), gm: state.gm, speed: metresPerSecond(state.knots) });
+    const shown = await shownValues();
+    for (const quantity of ['natural_period', 'linear_damping', 'quadratic_damping', 'lift_damping', 'alpha', 'beta']) {
+      assert.equal(shown[quantity], expected.values[quantity], quantity);
+    }
+    assert.equal(await page.$eval('#hydrodyn', (e) => e.textContent), expected.hydroDyn);
+    const share = 100 * Number(expected.values.lift_damping) / Number(expected.values.linear_damping);
+    assert.equal(await page.$eval('#lift-share', (e) => e.textContent), `, ${share.toPrecision(3)} % of B1`);
+    // At rest there is no lift to show.
+    await openPage({ gm: '1.5' });
+    assert.equal(await page.$eval('[data-quantity="lift_damping"]', (c) => c.closest('tr').hidden), true);
+  });
+
+  test('the speed in the address and in the JSON download', async () => {
+    await openPage(null);
+    await setField('knots', '15');
+    await page.waitForFunction(() => location.hash.includes('knots=15'), { timeout: 2000 });
+    fs.rmSync(path.join(downloads, 'rolldamp.json'), { force: true });
+    await page.click('#download-json');
+    const json = JSON.parse(await waitForDownload('rolldamp.json'));
+    const expected = nativeCase({ ...caseOptions({}), speed: metresPerSecond(15) });
+    assert.equal(json.inputs.knots, 15);
+    assert.equal(json.results.speed, metresPerSecond(15));
+    assert.equal(json.results.BLHAT, Number(expected.BLHAT));
+    assert.equal(json.results.B44HAT, Number(expected.B44HAT));
+    assert.equal(json.units.knots, 'kn');
   });
 });
 
@@ -505,11 +648,29 @@ describe('downloads', () => {
 });
 
 describe('use', () => {
+  test('every field is an input of the library\'s table, named and labelled as the table has it', async () => {
+    await openPage(null);
+    const table = await page.evaluate(() => window.rolldamp.inputs());
+    const fields = await page.$$eval('#particulars input', (inputs) => inputs.map((input) => ({
+      name: input.name, symbol: input.labels[0].querySelector('.sym')?.textContent,
+    })));
+    const bySymbol = Object.fromEntries(table.map((entry) => [entry.name, entry.symbol]));
+    // The page's own: the bilge keel switch, and the speed in knots (the library's `speed`).
+    for (const { name, symbol } of fields.filter((f) => f.name !== 'bilge-keels')) {
+      const tableName = name === 'knots' ? 'speed' : name;
+      assert.ok(tableName in bySymbol, `the field ${name} is no input of the library`);
+      assert.equal(symbol, bySymbol[tableName], `the symbol of ${name}`);
+    }
+    // The particulars of the table, in its order, are those rolldamp-sweep is run with above.
+    assert.deepEqual(table.slice(0, PARTICULARS.length).map((entry) => entry.name), PARTICULARS);
+    assert.deepEqual(fields.map((f) => f.name).filter((name) => PARTICULARS.includes(name)), PARTICULARS);
+  });
+
   test('the keyboard reaches every control in reading order, with a visible focus', async () => {
     await openPage(null);
     await page.focus('[name="lpp"]');
     const order = [];
-    for (let i = 0; i < 19; i++) {
+    for (let i = 0; i < 20; i++) {
       order.push(await page.evaluate(() => {
         const element = document.activeElement;
         return element.name || element.id || element.dataset.download || element.tagName;
@@ -517,7 +678,7 @@ describe('use', () => {
       await page.keyboard.press('Tab');
     }
     assert.deepEqual(order, [
-      'lpp', 'lpp-b', 'b-d', 'cb', 'cm', 'og-d', 'roll', 'period', 'bilge-keels', 'bk-length', 'bk-breadth',
+      'lpp', 'lpp-b', 'b-d', 'cb', 'cm', 'og-d', 'roll', 'period', 'knots', 'bilge-keels', 'bk-length', 'bk-breadth',
       'rho', 'gm', 'natural-period', 'copy-link', 'reset', 'download-json', 'period', 'roll',
     ]);
     await page.focus('[name="cb"]');
