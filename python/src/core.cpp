@@ -115,6 +115,8 @@ std::optional<rolldamp::NonPhysicalValue> findRefusal(const InputColumns& in, st
                                                       SpeedGiven given) {
     if (auto refusal = rolldamp::findNonPhysical(p))
         return speedNamedAsGiven(refusal, in[kSpeedColumn][i], given);
+    // One density for every case, the usual call, is checked with the first.
+    if (i > 0 && in[kRhoColumn].stride == 0) return std::nullopt;
     return rolldamp::findInvalidValue(rolldamp::Input::WaterDensity, in[kRhoColumn][i]);
 }
 
