@@ -2,10 +2,11 @@
 // the Python package's test of bit-equality: the test compares the package's doubles with
 // these, computed here by calling the library directly and without the package's loop.
 //
-// Input, one case per line: lpp lpp-b b-d cb cm og-d roll period bk-length bk-breadth rho,
-// with "-" for both bilge keel fields of a ship without bilge keels. Output, one line per
-// case: breadth draft omega omegaHat BFHAT BWHAT BEHAT BBKHAT B44HAT B44 as hex doubles and
-// the mask of ranges in decimal; or "refused NAME REASON" for a non-physical case.
+// Input, one case per line: lpp lpp-b b-d cb cm og-d roll period bk-length bk-breadth rho
+// speed, with "-" for both bilge keel fields of a ship without bilge keels, and the speed
+// either in m/s or as "fn=" and a Froude number. Output, one line per case: breadth draft
+// omega omegaHat BFHAT BWHAT BEHAT BBKHAT B44HAT B44 BLHAT as hex doubles and the mask of
+// ranges in decimal; or "refused NAME REASON" for a non-physical case.
 
 #include <array>
 #include <charconv>
@@ -41,10 +42,10 @@ int main() {
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream fields(line);
-        std::array<std::string, 11> f;
+        std::array<std::string, 12> f;
         for (std::string& field : f) fields >> field;
         if (!fields) {
-            std::cerr << "library_reference: a case needs 11 fields: " << line << '\n';
+            std::cerr << "library_reference: a case needs 12 fields: " << line << '\n';
             return 2;
         }
         rolldamp::Particulars p;
@@ -62,6 +63,9 @@ int main() {
             p.bBKOverB = parsed(f[9]);
         }
         const double rho = parsed(f[10]);
+        const bool froude = f[11].starts_with("fn=");
+        const double speed = parsed(froude ? f[11].substr(3) : f[11]);
+        p.speed = froude ? rolldamp::speedFromFroude(speed, p.Lpp) : speed;
 
         if (const auto nonPhysical = rolldamp::findNonPhysical(p)) {
             std::cout << "refused " << nonPhysical->name << ' ' << nonPhysical->reason << '\n';
@@ -70,7 +74,8 @@ int main() {
         const rolldamp::Derived d = rolldamp::deriveParticulars(p);
         const rolldamp::DampingComponents c = rolldamp::rollDamping(p, d);
         for (double value : {d.breadth, d.draft, d.omega, d.omegaHat, c.BFHAT, c.BWHAT, c.BEHAT,
-                             c.BBKHAT, c.B44HAT, rolldamp::dimensionalDamping(c.B44HAT, p, d, rho)})
+                             c.BBKHAT, c.B44HAT, rolldamp::dimensionalDamping(c.B44HAT, p, d, rho),
+                             c.BLHAT})
             std::cout << hex(value) << ' ';
         std::cout << rolldamp::outOfRangeMask(p, d) << '\n';
     }

@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
+#include "rolldamp/inputs.h"
 
 namespace py = pybind11;
 
@@ -31,7 +34,7 @@ struct InputColumn {
     double operator[](std::size_t i) const { return values[i * stride]; }
 };
 
-InputColumn inputColumn(const DoubleArray& array, std::size_t count, const char* name) {
+InputColumn inputColumn(const DoubleArray& array, std::size_t count, std::string_view name) {
     const auto size = static_cast<std::size_t>(array.size());
     if (size != 1 && size != count)
         throw py::value_error(std::string(name) + ": " + std::to_string(size) +
@@ -39,68 +42,122 @@ InputColumn inputColumn(const DoubleArray& array, std::size_t count, const char*
     return {array.data(), size == 1 ? 0u : 1u};
 }
 
-// The order of the Python arguments, which is the order of the library's Particulars.
-enum Input { kLpp, kLppB, kBD, kCb, kCm, kOgD, kRoll, kPeriod, kBkLength, kBkBreadth, kRho };
-constexpr std::array<const char*, 11> kInputNames{
-    "lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "roll", "period", "bk_length", "bk_breadth", "rho"};
+// The inputs of one case of the loop, in the order of its arrays: the particulars every ship
+// has (rolldamp::kParticularFields), the water density and the speed ahead, which the call
+// gives either in m/s or as a Froude number.
+constexpr std::size_t kRhoColumn = rolldamp::kParticularCount;
+constexpr std::size_t kSpeedColumn = kRhoColumn + 1;
+constexpr std::size_t kInputColumns = kSpeedColumn + 1;
 
-enum Output { kBreadth, kDraft, kOmega, kOmegaHat, kBFHAT, kBWHAT, kBEHAT, kBBKHAT, kB44HAT, kB44 };
-constexpr std::array<const char*, 10> kOutputNames{
-    "breadth", "draft", "omega", "omegaHat", "BFHAT", "BWHAT", "BEHAT", "BBKHAT", "B44HAT", "B44"};
+constexpr std::array<rolldamp::Input, kInputColumns> loopInputs() {
+    std::array<rolldamp::Input, kInputColumns> inputs{};
+    for (std::size_t k = 0; k < rolldamp::kParticularCount; ++k)
+        inputs[k] = rolldamp::kInputs[k].input;
+    inputs[kRhoColumn] = rolldamp::Input::WaterDensity;
+    inputs[kSpeedColumn] = rolldamp::Input::Speed;
+    return inputs;
+}
+constexpr std::array<rolldamp::Input, kInputColumns> kLoopInputs = loopInputs();
+
+// The speed column holds metres per second, or Froude numbers that the library turns into
+// the speed of each ship's length.
+enum class SpeedGiven : bool { MetresPerSecond, Froude };
+
+// The columns of damping()'s results: the result columns of the sweep but zeta (the call
+// takes no GM), then the hull lift, which the sweep's columns do not list (yet).
+constexpr bool resultColumnsHaveLift() {
+    for (const rolldamp::ResultColumn& column : rolldamp::kResultColumns)
+        if (column.name == "BLHAT") return true;
+    return false;
+}
+constexpr std::size_t kResultCount = rolldamp::kZetaResult;
+constexpr std::size_t kOutputCount = kResultCount + (resultColumnsHaveLift() ? 0 : 1);
+constexpr rolldamp::ResultColumn kLiftColumn{"BLHAT", "1", "hull lift"};
+
+constexpr const rolldamp::ResultColumn& outputColumn(std::size_t k) {
+    return k < kResultCount ? rolldamp::kResultColumns[k] : kLiftColumn;
+}
 
 struct Refusal {
     std::size_t index;
     rolldamp::NonPhysicalValue value;
 };
 
-// The whole loop, free of Python objects so that it runs without the GIL. A case with NaN
-// in both bilge keel ratios has no bilge keels; any other NaN is the library's to refuse.
-std::optional<Refusal> computeAll(const std::array<InputColumn, 11>& in,
-                                  const std::array<double*, 10>& out, std::uint8_t* outOfRange,
-                                  std::size_t count) {
+using InputColumns = std::array<InputColumn, kInputColumns>;
+
+// Case i of the columns. NaN in both bilge keel ratios is a ship without bilge keels; any
+// other NaN is the library's to refuse.
+rolldamp::Particulars particularsAt(const InputColumns& in, std::size_t i, SpeedGiven given) {
+    rolldamp::Particulars p;
+    for (std::size_t k = 0; k < rolldamp::kParticularCount; ++k)
+        p.*rolldamp::kParticularFields[k] = in[k][i];
+    p.hasBilgeKeels = !(std::isnan(p.lBKOverLpp) && std::isnan(p.bBKOverB));
+    const double speed = in[kSpeedColumn][i];
+    p.speed = given == SpeedGiven::Froude ? rolldamp::speedFromFroude(speed, p.Lpp) : speed;
+    return p;
+}
+
+// The library's refusal of a case, the speed named as it was given: a Froude number the
+// library takes can still give a speed beyond the largest double with a huge length.
+std::optional<rolldamp::NonPhysicalValue> speedNamedAsGiven(
+    std::optional<rolldamp::NonPhysicalValue> refusal, double givenSpeed, SpeedGiven given) {
+    if (!refusal || refusal->input != rolldamp::Input::Speed || given != SpeedGiven::Froude)
+        return refusal;
+    if (auto invalid = rolldamp::findInvalidValue(rolldamp::Input::Froude, givenSpeed))
+        return invalid;
+    return rolldamp::NonPhysicalValue{rolldamp::Input::Froude,
+                                      rolldamp::nameOf(rolldamp::Input::Froude),
+                                      "gives a speed Fn sqrt(g Lpp) beyond the largest number"};
+}
+
+std::optional<rolldamp::NonPhysicalValue> findRefusal(const InputColumns& in, std::size_t i,
+                                                      const rolldamp::Particulars& p,
+                                                      SpeedGiven given) {
+    if (auto refusal = rolldamp::findNonPhysical(p))
+        return speedNamedAsGiven(refusal, in[kSpeedColumn][i], given);
+    // One density for every case, the usual call, is checked with the first.
+    if (i > 0 && in[kRhoColumn].stride == 0) return std::nullopt;
+    return rolldamp::findInvalidValue(rolldamp::Input::WaterDensity, in[kRhoColumn][i]);
+}
+
+// The whole loop, free of Python objects so that it runs without the GIL.
+std::optional<Refusal> computeAll(const InputColumns& in, SpeedGiven given,
+                                  const std::array<double*, kOutputCount>& out,
+                                  std::uint8_t* outOfRange, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        rolldamp::Particulars p;
-        p.Lpp = in[kLpp][i];
-        p.LppOverB = in[kLppB][i];
-        p.BOverD = in[kBD][i];
-        p.Cb = in[kCb][i];
-        p.Cm = in[kCm][i];
-        p.OGOverD = in[kOgD][i];
-        p.phiDeg = in[kRoll][i];
-        p.Tw = in[kPeriod][i];
-        p.lBKOverLpp = in[kBkLength][i];
-        p.bBKOverB = in[kBkBreadth][i];
-        p.hasBilgeKeels = !(std::isnan(p.lBKOverLpp) && std::isnan(p.bBKOverB));
-        if (const auto nonPhysical = rolldamp::findNonPhysical(p)) return Refusal{i, *nonPhysical};
+        const rolldamp::Particulars p = particularsAt(in, i, given);
+        if (auto refusal = findRefusal(in, i, p, given)) return Refusal{i, *refusal};
 
         const rolldamp::Derived derived = rolldamp::deriveParticulars(p);
         const rolldamp::DampingComponents damping = rolldamp::rollDamping(p, derived);
-        out[kBreadth][i] = derived.breadth;
-        out[kDraft][i] = derived.draft;
-        out[kOmega][i] = derived.omega;
-        out[kOmegaHat][i] = derived.omegaHat;
-        out[kBFHAT][i] = damping.BFHAT;
-        out[kBWHAT][i] = damping.BWHAT;
-        out[kBEHAT][i] = damping.BEHAT;
-        out[kBBKHAT][i] = damping.BBKHAT;
-        out[kB44HAT][i] = damping.B44HAT;
-        out[kB44][i] = rolldamp::dimensionalDamping(damping.B44HAT, p, derived, in[kRho][i]);
+        const rolldamp::ResultValues values =
+            rolldamp::resultValues(p, derived, damping, {in[kRhoColumn][i], std::nullopt});
+        for (std::size_t k = 0; k < kResultCount; ++k) out[k][i] = values[k];
+        if constexpr (kOutputCount > kResultCount) out[kResultCount][i] = damping.BLHAT;
         outOfRange[i] = static_cast<std::uint8_t>(rolldamp::outOfRangeMask(p, derived));
     }
     return std::nullopt;
 }
 
-py::dict damping(const std::array<DoubleArray, 11>& arrays, std::size_t count) {
-    std::array<InputColumn, 11> in;
+InputColumns inputColumns(const std::array<DoubleArray, kInputColumns>& arrays,
+                          std::size_t count) {
+    InputColumns in;
     for (std::size_t k = 0; k < arrays.size(); ++k)
-        in[k] = inputColumn(arrays[k], count, kInputNames[k]);
+        in[k] = inputColumn(arrays[k], count, rolldamp::inputName(kLoopInputs[k]).keyword);
+    return in;
+}
+
+py::dict damping(const std::array<DoubleArray, kInputColumns>& arrays, std::size_t count,
+                 bool froude) {
+    const InputColumns in = inputColumns(arrays, count);
+    const SpeedGiven given = froude ? SpeedGiven::Froude : SpeedGiven::MetresPerSecond;
 
     py::dict result;
-    std::array<double*, 10> out;
+    std::array<double*, kOutputCount> out;
     for (std::size_t k = 0; k < out.size(); ++k) {
         DoubleArray column(static_cast<py::ssize_t>(count));
         out[k] = column.mutable_data();
-        result[kOutputNames[k]] = std::move(column);
+        result[py::str(std::string(outputColumn(k).name))] = std::move(column);
     }
     py::array_t<std::uint8_t> outOfRange(static_cast<py::ssize_t>(count));
     result["out_of_range"] = outOfRange;
@@ -108,33 +165,67 @@ py::dict damping(const std::array<DoubleArray, 11>& arrays, std::size_t count) {
     std::optional<Refusal> refusal;
     {
         py::gil_scoped_release release;
-        refusal = computeAll(in, out, outOfRange.mutable_data(), count);
+        refusal = computeAll(in, given, out, outOfRange.mutable_data(), count);
     }
     if (refusal) {
-        result["refusal"] = py::make_tuple(refusal->index, std::string(refusal->value.name),
-                                           std::string(refusal->value.reason));
+        result["refusal"] =
+            py::make_tuple(refusal->index,
+                           std::string(rolldamp::inputName(refusal->value.input).keyword),
+                           std::string(refusal->value.reason));
     } else {
         result["refusal"] = py::none();
     }
     return result;
 }
 
+// The sweep's warnings column of each case, written by the library: the cases are computed
+// again, on demand, since most callers never ask. Cases the library refuses (damping() has
+// refused them before) have none.
+py::list caseWarnings(const std::array<DoubleArray, kInputColumns>& arrays, std::size_t count,
+                      bool froude) {
+    const InputColumns in = inputColumns(arrays, count);
+    const SpeedGiven given = froude ? SpeedGiven::Froude : SpeedGiven::MetresPerSecond;
+    std::string texts;
+    std::vector<std::size_t> ends(count);
+    {
+        py::gil_scoped_release release;
+        char text[rolldamp::kCaseWarningsCapacity];
+        for (std::size_t i = 0; i < count; ++i) {
+            const rolldamp::Particulars p = particularsAt(in, i, given);
+            if (!findRefusal(in, i, p, given)) {
+                const rolldamp::DimensionalSettings settings{in[kRhoColumn][i], std::nullopt};
+                const rolldamp::Derived derived = rolldamp::deriveParticulars(p);
+                const rolldamp::DampingComponents damping = rolldamp::rollDamping(p, derived);
+                const rolldamp::ResultValues values =
+                    rolldamp::resultValues(p, derived, damping, settings);
+                texts.append(text, rolldamp::writeCaseWarnings(text, p, derived, damping, values,
+                                                               settings));
+            }
+            ends[i] = texts.size();
+        }
+    }
+    py::list warnings(count);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        warnings[i] = py::str(texts.data() + begin, ends[i] - begin);
+        begin = ends[i];
+    }
+    return warnings;
+}
+
 // The fit of one ship, as a dict with the names of rolldamp-fit's JSON; or the refusal
 // (name, reason) of findInvalidFitInput.
-py::object fit(const std::array<double, 10>& particulars, double metacentricHeight,
-               std::optional<double> naturalPeriod, double waterDensity,
-               std::array<double, 2> fitRangeDeg, std::vector<double> tableAmplitudesDeg) {
+py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars,
+               double metacentricHeight, std::optional<double> naturalPeriod,
+               double waterDensity, std::array<double, 2> fitRangeDeg,
+               std::vector<double> tableAmplitudesDeg, double speed, bool froude) {
     rolldamp::FitInput input;
     rolldamp::Particulars& p = input.particulars;
-    p.Lpp = particulars[kLpp];
-    p.LppOverB = particulars[kLppB];
-    p.BOverD = particulars[kBD];
-    p.Cb = particulars[kCb];
-    p.Cm = particulars[kCm];
-    p.OGOverD = particulars[kOgD];
-    p.lBKOverLpp = particulars[kBkLength];
-    p.bBKOverB = particulars[kBkBreadth];
+    for (std::size_t k = 0; k < rolldamp::kParticularCount; ++k)
+        p.*rolldamp::kParticularFields[k] = particulars[k];
     p.hasBilgeKeels = !(std::isnan(p.lBKOverLpp) && std::isnan(p.bBKOverB));
+    const SpeedGiven given = froude ? SpeedGiven::Froude : SpeedGiven::MetresPerSecond;
+    p.speed = froude ? rolldamp::speedFromFroude(speed, p.Lpp) : speed;
     input.metacentricHeight = metacentricHeight;
     input.hasNaturalPeriod = naturalPeriod.has_value();
     input.naturalPeriod = naturalPeriod.value_or(0.0);
@@ -142,8 +233,10 @@ py::object fit(const std::array<double, 10>& particulars, double metacentricHeig
     input.fitFromDeg = fitRangeDeg[0];
     input.fitToDeg = fitRangeDeg[1];
     input.tableAmplitudesDeg = std::move(tableAmplitudesDeg);
-    if (const auto invalid = rolldamp::findInvalidFitInput(input))
-        return py::make_tuple(std::string(invalid->name), std::string(invalid->reason));
+    if (const auto invalid =
+            speedNamedAsGiven(rolldamp::findInvalidFitInput(input), speed, given))
+        return py::make_tuple(std::string(rolldamp::inputName(invalid->input).keyword),
+                              std::string(invalid->reason));
 
     rolldamp::FitResult result;
     {
@@ -177,6 +270,7 @@ py::object fit(const std::array<double, 10>& particulars, double metacentricHeig
     }
     json["warnings"] = warnings;
     json["axis"] = std::string(rolldamp::kRollDampingAxis);
+    json["speed"] = p.speed;
     return json;
 }
 
@@ -197,17 +291,39 @@ static_assert(rolldamp::kValidityRanges.size() <= 8, "the mask of ranges is one 
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "The rolldamp damping library, one loop over numpy arrays (internal).";
-    m.def("damping", &damping, py::arg("arrays"), py::arg("count"),
-          "Run the library on count cases; each array holds count values or one. Returns a "
-          "dict of the output arrays, the byte mask of ranges each case is outside of, and "
-          "refusal: None or (index, name, reason) of the first non-physical case.");
+    m.def("damping", &damping, py::arg("arrays"), py::arg("count"), py::arg("froude"),
+          "Run the library on count cases; each array of DAMPING_INPUTS holds count values or "
+          "one, the last the speed [m/s] or, with froude, the Froude number. Returns a dict of "
+          "the arrays of RESULTS, the byte mask of ranges each case is outside of, and "
+          "refusal: None or (index, keyword, reason) of the first non-physical case.");
+    m.def("warnings", &caseWarnings, py::arg("arrays"), py::arg("count"), py::arg("froude"),
+          "The warnings text of each case of damping()'s arrays, as rolldamp-sweep's column.");
 
     m.def("fit", &fit, py::arg("particulars"), py::arg("gm"), py::arg("natural_period"),
-          py::arg("rho"), py::arg("fit_range"), py::arg("amplitudes"),
-          "Fit one ship (particulars: lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length, "
-          "bk_breadth; roll and period unread). Returns the dict of rolldamp-fit's JSON, or "
-          "(name, reason) of the first invalid input.");
+          py::arg("rho"), py::arg("fit_range"), py::arg("amplitudes"), py::arg("speed"),
+          py::arg("froude"),
+          "Fit one ship (particulars: the first ten of DAMPING_INPUTS; roll and period "
+          "unread; speed in m/s or, with froude, a Froude number). Returns the dict of "
+          "rolldamp-fit's JSON and the speed [m/s], or (keyword, reason) of the first invalid "
+          "input.");
     m.attr("FIT_UNITS") = unitsOfFit();
+
+    py::list inputs;
+    for (const rolldamp::InputName& input : rolldamp::kInputs)
+        inputs.append(py::make_tuple(std::string(input.name), std::string(input.keyword),
+                                     std::string(input.unit), std::string(input.description),
+                                     input.optional));
+    m.attr("INPUTS") = inputs;
+    py::tuple loopInputs(kInputColumns);
+    for (std::size_t k = 0; k < kInputColumns; ++k)
+        loopInputs[k] = std::string(rolldamp::inputName(kLoopInputs[k]).keyword);
+    m.attr("DAMPING_INPUTS") = loopInputs;
+    py::list results;
+    for (std::size_t k = 0; k < kOutputCount; ++k)
+        results.append(py::make_tuple(std::string(outputColumn(k).name),
+                                      std::string(outputColumn(k).unit),
+                                      std::string(outputColumn(k).meaning)));
+    m.attr("RESULTS") = results;
 
     py::list ranges;
     for (const rolldamp::ValidityRange& range : rolldamp::kValidityRanges)

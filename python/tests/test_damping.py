@@ -84,15 +84,17 @@ def test_the_worked_example_gives_the_digits_of_the_programs_output_file():
     (dict(period=(0,)), (0,)),
     (dict(period=(4,), roll=(3, 1)), (3, 4)),
     (dict(period=(2, 3), cb=(3,), bk_length=(2, 1), bk_breadth=(1, 3)), (2, 3)),
+    (dict(speed=(4, 1), roll=(3,)), (4, 3)),
+    (dict(froude=(2,)), (2,)),
     (dict(lpp=(2, 1, 1), cm=(1, 3, 1), og_d=(1, 1, 4)), (2, 3, 4)),
 ])
 def test_results_have_the_broadcast_shape(shapes, expected):
     arguments = dict(REFERENCE)
     for name, shape in shapes.items():
-        arguments[name] = np.full(shape, REFERENCE[name])
+        arguments[name] = np.full(shape, REFERENCE.get(name, 0.1))
     result = rolldamp.damping(**arguments)
-    for name in ("BFHAT", "BWHAT", "BEHAT", "BBKHAT", "B44HAT", "B44", "breadth", "draft",
-                 "omega", "omegaHat"):
+    for name in ("BFHAT", "BWHAT", "BEHAT", "BBKHAT", "BLHAT", "B44HAT", "B44", "breadth",
+                 "draft", "omega", "omegaHat"):
         assert np.shape(getattr(result, name)) == expected, name
     for name, flags in result.out_of_range.items():
         assert np.shape(flags) == expected and np.asarray(flags).dtype == bool, name
@@ -118,7 +120,8 @@ def test_arguments_that_cannot_be_broadcast_are_named_with_their_shapes():
         rolldamp.damping(**dict(REFERENCE, roll=[5, 10], period=[6, 8, 10]))
     assert str(raised.value) == (
         "the arguments cannot be broadcast to one shape: lpp (), lpp_b (), b_d (), cb (), "
-        "cm (), og_d (), roll (2,), period (3,), bk_length (), bk_breadth (), rho ()")
+        "cm (), og_d (), roll (2,), period (3,), bk_length (), bk_breadth (), rho (), "
+        "speed ()")
 
 
 def test_a_negative_roll_amplitude_damps_as_its_size():
@@ -171,6 +174,20 @@ REFUSALS = [
     (dict(rho=0), ValueError, "rho must be a finite number greater than 0 (got 0.0)"),
     (dict(rho=[1025, np.nan]), ValueError,
      "rho must be a finite number greater than 0 (got nan at index (1,))"),
+    (dict(speed=[5, -1]), ValueError,
+     "speed must be a finite number, 0 or greater: the speed terms are for a ship running "
+     "ahead (got -1.0 at index (1,))"),
+    (dict(speed=np.nan), ValueError,
+     "speed must be a finite number, 0 or greater: the speed terms are for a ship running "
+     "ahead (got nan)"),
+    (dict(froude=[[0.1], [-0.2]]), ValueError,
+     "froude must be a finite number, 0 or greater: the speed terms are for a ship running "
+     "ahead (got -0.2 at index (1, 0))"),
+    # Finite, but Fn sqrt(g Lpp) is not: the speed the library would compute at.
+    (dict(lpp=1e300, froude=1e160), ValueError,
+     "froude gives a speed Fn sqrt(g Lpp) beyond the largest number (got 1e+160)"),
+    (dict(speed=1, froude=0.1), TypeError,
+     "give the speed as speed [m/s] or as froude (a Froude number), not both"),
     # numpy would read the masked value itself and compute the case.
     (dict(period=np.ma.masked_array([10, 12], mask=[False, True])), ValueError,
      "period has masked values: pass only the cases to compute (masks are not read)"),
@@ -251,10 +268,13 @@ def test_values_outside_the_ranges_are_computed_and_flagged(changes, flagged):
     assert {name for name, flags in result.out_of_range.items() if np.any(flags)} == flagged
 
 
-def test_warnings_name_the_ranges_as_rolldamp_sweep_does():
+def test_warnings_name_the_ranges_and_negative_components_as_rolldamp_sweep_does():
     result = rolldamp.damping(**dict(REFERENCE, b_d=[3.0, 2.0], cb=[0.7, 0.9], period=[10, 4]))
-    assert list(result.warnings()) == ["", "b-d;cb;omegaHat"]
+    assert list(result.warnings()) == ["", "b-d;cb;omegaHat;BEHAT<0"]
     assert rolldamp.damping(**dict(REFERENCE, cm=0.8)).warnings() == "cm"
+    # Inside the ranges: the published BEHAT of the reference hull with Cb 0.85 is
+    # -0.000354375 (PUBLISHED above).
+    assert rolldamp.damping(**dict(REFERENCE, cb=0.85)).warnings() == "BEHAT<0"
     # A physical but absurd amplitude: the friction overflows. rolldamp-sweep --roll 1e-300
     # on the same ship writes this warnings field.
     tiny_roll = rolldamp.damping(**dict(REFERENCE, roll=[10, 1e-300]))
@@ -310,3 +330,28 @@ def test_the_docstring_examples_run():
     import doctest
     failures, tried = doctest.testmod(rolldamp)
     assert failures == 0 and tried > 0
+
+
+def test_at_speed_the_components_are_the_hand_worked_figures():
+    # docs/forward-speed.md works the README's example ship at 6 m/s by hand through every
+    # term (six significant digits); at rest the lift is +0.
+    worked = dict(lpp=150, lpp_b=6.5, b_d=3.2, cb=0.65, cm=0.98, og_d=-0.2, roll=10,
+                  period=12, bk_length=0.25, bk_breadth=0.02)
+    result = rolldamp.damping(**worked, speed=[0.0, 6.0])
+    assert result.BLHAT[0] == 0.0 and math.copysign(1.0, result.BLHAT[0]) == 1.0
+    figures = dict(BFHAT=3.69559e-5, BWHAT=2.99153e-3, BEHAT=2.66297e-4, BBKHAT=5.13543e-3,
+                   BLHAT=2.65169e-3, B44HAT=1.10819e-2)
+    for name, figure in figures.items():
+        assert six_digits(getattr(result, name)[1]) == six_digits(figure), name
+
+
+def test_a_froude_number_gives_the_doubles_of_its_speed():
+    # U = Fn sqrt(g Lpp) with the method's g, each case at its own length.
+    lpp = np.array([[50.0], [100.0], [0.1 + 0.2]])
+    froude = np.array([0.0, 0.15, 0.3, 1.7])
+    by_froude = rolldamp.damping(**dict(REFERENCE, lpp=lpp, froude=froude))
+    speed = froude * np.sqrt(rolldamp.GRAVITY * lpp)
+    by_speed = rolldamp.damping(**dict(REFERENCE, lpp=lpp, speed=speed))
+    for name in ("BFHAT", "BWHAT", "BEHAT", "BLHAT", "B44HAT", "B44"):
+        assert getattr(by_froude, name).tobytes() == getattr(by_speed, name).tobytes(), name
+    assert list(by_froude.warnings().flat) == list(by_speed.warnings().flat)

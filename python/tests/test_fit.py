@@ -29,10 +29,12 @@ def test_the_result_has_the_names_of_rolldamp_fits_json_and_the_hand_figures():
     assert set(result) == JSON_NAMES
     assert result["inputs"] == {"lpp": 100.0, "lpp-b": 6.0, "b-d": 3.0, "cb": 0.7, "cm": 0.95,
                                 "og-d": -0.3, "bk-length": 0.25, "bk-breadth": 0.025,
-                                "gm": 1.5, "natural-period": None, "rho": 1025.0}
+                                "gm": 1.5, "natural-period": None, "rho": 1025.0,
+                                "speed": 0.0}
     assert result["units"]["linear_damping"] == "N m s/rad"
     assert result["units"]["quadratic_damping"] == "N m s^2/rad^2"
     assert result["units"]["N"] == "1/deg" and result["units"]["lpp"] == "m"
+    assert result["units"]["speed"] == "m/s" and result["units"]["lift_damping"] == "N m s/rad"
     # Every number of the result has its unit.
     numbers = {name for name, value in result.items() if isinstance(value, float)}
     assert numbers <= set(result["units"])
@@ -90,6 +92,10 @@ def test_nan_bilge_keels_are_a_ship_without_them():
     (dict(amplitudes=np.full(1001, 10.0)),
      "amplitudes must be at most 1000 amplitudes (got 1001 amplitudes)"),
     (dict(lpp=[100, 120]), "lpp must be a number: fit is for one ship"),
+    (dict(speed=-2.0), "speed must be a finite number, 0 or greater: the speed terms are for "
+     "a ship running ahead (got -2.0)"),
+    (dict(froude=np.inf), "froude must be a finite number, 0 or greater: the speed terms are "
+     "for a ship running ahead (got inf)"),
     (dict(bk_length=None),
      "bk_length and bk_breadth must be both given or both None (a ship without bilge keels)"),
 ])
@@ -114,6 +120,25 @@ def test_a_value_that_is_not_a_number_is_a_type_error_naming_the_argument(change
     with pytest.raises(TypeError) as raised:
         rolldamp.fit(**dict(SHIP, **changes))
     assert str(raised.value) == f"{name} must be a number or an array of numbers: {reason}"
+
+
+def test_at_speed_the_lift_is_in_the_linear_damping():
+    at_rest = rolldamp.fit(**SHIP)
+    fast = rolldamp.fit(**SHIP, speed=5.0)
+    assert at_rest["lift_damping"] == 0.0 and fast["inputs"]["speed"] == 5.0
+    # The method's lift at the natural period, by rolldamp.damping, in SI.
+    lift = rolldamp.damping(**{name: SHIP[name] for name in SHIP if name != "gm"}, roll=10,
+                            period=fast["natural_period"], speed=5.0)
+    assert fast["lift_damping"] == pytest.approx(lift.B44 * lift.BLHAT / lift.B44HAT,
+                                                 rel=1e-12)
+    assert fast["linear_damping"] > at_rest["linear_damping"] + 0.99 * fast["lift_damping"]
+    # The same speed as a Froude number: U = Fn sqrt(g Lpp).
+    froude = 5.0 / math.sqrt(rolldamp.GRAVITY * SHIP["lpp"])
+    by_froude = rolldamp.fit(**SHIP, froude=froude)
+    assert by_froude["inputs"]["speed"] == froude * math.sqrt(rolldamp.GRAVITY * SHIP["lpp"])
+    assert by_froude["linear_damping"] == pytest.approx(fast["linear_damping"], rel=1e-14)
+    with pytest.raises(TypeError, match="not both"):
+        rolldamp.fit(**SHIP, speed=5.0, froude=froude)
 
 
 def json_numbers(value):
@@ -141,4 +166,10 @@ def test_the_result_is_rolldamp_fits_json(fit_program, arguments, options):
                                               "amplitudes"):
             command += [f"--{name.replace('_', '-')}", repr(value)]
     run = subprocess.run(command + options, capture_output=True, text=True, check=True)
-    assert json_numbers(rolldamp.fit(**arguments)) == json.loads(run.stdout)
+    program = json.loads(run.stdout)
+    result = json_numbers(rolldamp.fit(**arguments))
+    # A rolldamp-fit without --speed computes at rest and does not list the speed.
+    if "speed" not in program["inputs"]:
+        assert result["inputs"].pop("speed") == 0.0
+        del result["units"]["speed"]
+    assert result == program

@@ -1,10 +1,11 @@
 """Roll damping of a conventional ship hull by the simplified prediction method.
 
-The four non-dimensional components (skin friction, wave making, eddy making, bilge keels)
-and their total, on numpy arrays, computed by the same C++ library as the rolldamp console
+The non-dimensional components (skin friction, wave making, eddy making, bilge keels and, at
+forward speed, hull lift) and their total, on numpy arrays, computed by the same C++ library as the rolldamp console
 programs: for the same inputs the doubles are the same, bit for bit.
 
-    damping(lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length=None, bk_breadth=None)
+    damping(lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length=None, bk_breadth=None,
+            *, rho=1025, speed=None, froude=None)
         the coefficients, the derived values and the ranges each case is outside of
     dimensional(...)
         B44 [N m s/rad] only
@@ -27,10 +28,11 @@ from __future__ import annotations
 
 import math
 import reprlib
-from dataclasses import dataclass
+import textwrap
+from dataclasses import dataclass, field
 from decimal import Decimal
 from numbers import Real
-from typing import TYPE_CHECKING, Any, Dict, Optional, Sequence, Tuple, Union
+from typing import TYPE_CHECKING, Any, Callable, Dict, Optional, Sequence, Tuple, TypeVar, Union
 
 import numpy as np
 
@@ -71,12 +73,21 @@ METHOD_DIGITS: int = _core.METHOD_DIGITS
 #: Significant digits this implementation keeps on any machine with an accurate math library.
 GUARANTEED_DIGITS: int = _core.GUARANTEED_DIGITS
 
-_ARGUMENTS = ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "roll", "period", "bk_length",
-              "bk_breadth", "rho")
+# Every input as the library's table names it: Python keyword -> (the tools' name, unit,
+# description, optional).
+_INPUTS: Dict[str, Tuple[str, str, str, bool]] = {
+    keyword: (name, unit, description, optional)
+    for name, keyword, unit, description, optional in _core.INPUTS
+}
+# The arrays of the compiled loop, in its order: the particulars, rho and the speed.
+_ARGUMENTS: Tuple[str, ...] = tuple(_core.DAMPING_INPUTS)
 _BILGE_KEEL_ARGUMENTS = ("bk_length", "bk_breadth")
 _RANGE_NAMES = tuple(VALIDITY_RANGES)
+# The results of damping(), in the order of rolldamp-sweep's columns, hull lift last.
+_RESULT_NAMES: Tuple[str, ...] = tuple(name for name, _, _ in _core.RESULTS)
 
 Number = Union[float, np.floating]
+_Function = TypeVar("_Function", bound=Callable[..., Any])
 
 
 @dataclass(frozen=True)
@@ -89,7 +100,10 @@ class Damping:
         BWHAT   wave making
         BEHAT   eddy making of the bare hull
         BBKHAT  bilge keels (0 where there are none)
-        B44HAT  the total ((BFHAT + BWHAT) + BEHAT) + BBKHAT
+        BLHAT   hull lift at forward speed (+0 at rest)
+        B44HAT  the total (((BFHAT + BWHAT) + BEHAT) + BBKHAT) + BLHAT
+    At forward speed BFHAT, BWHAT and BEHAT include their speed factors; each component is
+    the method's fit and can be negative (BEHAT for full hulls, Cb above about 0.843).
     Dimensional:
         B44     B44HAT * rho * V * B^2 * sqrt(2g / B) [N m s/rad], V = Cb Lpp B d [m^3],
                 the equivalent linear roll damping about the centre of gravity
@@ -104,6 +118,7 @@ class Damping:
     BWHAT: Any
     BEHAT: Any
     BBKHAT: Any
+    BLHAT: Any
     B44HAT: Any
     B44: Any
     breadth: Any
@@ -112,6 +127,8 @@ class Damping:
     omegaHat: Any
     range_mask: Any
     """One bit per entry of VALIDITY_RANGES, in its order, for each value outside its range."""
+    _inputs: Tuple[Any, ...] = field(default=(), repr=False, compare=False)
+    """The loop's arrays and whether the speed was a Froude number, for warnings()."""
 
     @property
     def out_of_range(self) -> Dict[str, Any]:
@@ -124,29 +141,18 @@ class Damping:
         }
 
     def warnings(self) -> Any:
-        """rolldamp-sweep's warnings column for each case: the names of the ranges the case
-        is outside of (hyphenated, e.g. ``b-d;omegaHat``), then every result that is not
-        finite, as ``B44HAT=inf``, joined by ``;``. An empty string means a finite case
-        within every range."""
-        names = [name for name, _, _ in _core.VALIDITY_RANGES]
-
-        def joined(mask: int, *results: float) -> str:
-            parts = [name for bit, name in enumerate(names) if int(mask) >> bit & 1]
-            for field, value in zip(_WARNED_RESULTS, results):
-                if not math.isfinite(value):
-                    sign = "nan" if math.isnan(value) else ("inf" if value > 0 else "-inf")
-                    parts.append(f"{field}={sign}")
-            return ";".join(parts)
-
-        results = [getattr(self, field) for field in _WARNED_RESULTS]
-        if np.ndim(self.range_mask) == 0:
-            return joined(int(self.range_mask), *(float(value) for value in results))
-        return np.vectorize(joined, otypes=[object])(self.range_mask, *results)
-
-
-# The results rolldamp-sweep checks for finiteness, in the order of its columns.
-_WARNED_RESULTS = ("breadth", "draft", "omega", "omegaHat", "BFHAT", "BWHAT", "BEHAT",
-                   "BBKHAT", "B44HAT", "B44")
+        """rolldamp-sweep's warnings column for each case, written by the library: the names
+        of the ranges the case is outside of (hyphenated, e.g. ``b-d;omegaHat``), each
+        component below zero as ``BEHAT<0``, then every result that is not finite, as
+        ``B44HAT=inf``, joined by ``;``. An empty string means a finite case within every
+        range with no negative component. The cases are computed again for it."""
+        if not self._inputs:
+            raise ValueError("warnings() needs the Damping that damping() returns")
+        arrays, froude = self._inputs
+        shape, count, columns = _columns(arrays)
+        texts = np.empty(count, dtype=object)
+        texts[:] = _core.warnings(columns, count, froude)
+        return _shaped(texts, shape)
 
 
 # What numpy makes of values that are not numbers, which its cast to float would take.
@@ -212,98 +218,138 @@ def _refuse(name: str, reason: str, values: NDArray[np.float64], index: int,
     raise ValueError(f"{name} {reason} (got {'; '.join(notes)})")
 
 
-def _run(arguments: Dict[str, Any]) -> Tuple[Tuple[int, ...], Dict[str, Any]]:
-    arrays = [_as_float_array(name, arguments[name], none_is_nan=name in _BILGE_KEEL_ARGUMENTS)
-              for name in _ARGUMENTS]
+def _speed_argument(speed: Optional[ArrayLike], froude: Optional[ArrayLike]) -> Tuple[Any, bool]:
+    """The loop's speed column and whether it holds Froude numbers."""
+    if speed is not None and froude is not None:
+        raise TypeError("give the speed as speed [m/s] or as froude (a Froude number), "
+                        "not both")
+    if froude is not None:
+        return froude, True
+    return (0.0 if speed is None else speed), False
+
+
+def _columns(arrays: Sequence[NDArray[np.float64]],
+             names: Sequence[str] = _ARGUMENTS) -> Tuple[Tuple[int, ...], int, Any]:
+    """The broadcast shape, the number of cases and the loop's columns of the arrays."""
     try:
         shape = np.broadcast_shapes(*(array.shape for array in arrays))
     except ValueError:
-        shapes = ", ".join(f"{name} {array.shape}" for name, array in zip(_ARGUMENTS, arrays))
+        shapes = ", ".join(f"{name} {array.shape}" for name, array in zip(names, arrays))
         raise ValueError(f"the arguments cannot be broadcast to one shape: {shapes}") from None
     count = int(np.prod(shape, dtype=np.int64))
     # A single value stays single: the loop reads it for every case without a copy.
     columns = [array.reshape(1) if array.size == 1 else
                np.ascontiguousarray(np.broadcast_to(array, shape)).reshape(count)
                for array in arrays]
+    return shape, count, columns
 
-    rho = columns[-1]
-    bad_rho = np.flatnonzero(~(np.isfinite(rho) & (rho > 0)))
-    if bad_rho.size:
-        _refuse("rho", "must be a finite number greater than 0", rho, bad_rho[0], shape)
 
-    results = _core.damping(columns, count)
+def _run(arguments: Dict[str, Any], froude: bool) -> Tuple[Tuple[int, ...], Dict[str, Any],
+                                                          Tuple[Any, ...]]:
+    names = [("froude" if froude and name == "speed" else name) for name in _ARGUMENTS]
+    arrays = [_as_float_array(shown, arguments[name], none_is_nan=name in _BILGE_KEEL_ARGUMENTS)
+              for name, shown in zip(_ARGUMENTS, names)]
+    shape, count, columns = _columns(arrays, names)
+    results = _core.damping(columns, count, froude)
     if results["refusal"] is not None:
         index, name, reason = results["refusal"]
-        name = name.replace("-", "_")
-        _refuse(name, reason, columns[_ARGUMENTS.index(name)], index, shape)
-    return shape, results
+        column = columns[names.index(name)]
+        _refuse(name, reason, column, index, shape)
+    return shape, results, (arrays, froude)
 
 
 def _shaped(array: NDArray[Any], shape: Tuple[int, ...]) -> Any:
     return array.reshape(shape)[()] if shape == () else array.reshape(shape)
 
 
+# What Python adds to the library's description of an input, in the docstrings.
+_INPUT_NOTES = {
+    "og_d": "-0.3 puts G 0.3 d above the waterline",
+    "roll": "not 0; a negative amplitude (a roll to the other side) damps as its size",
+    "bk_length": "None (or NaN in both bilge keel arrays) for a ship without bilge keels",
+    "bk_breadth": "None or NaN together with bk_length",
+    "rho": "for B44; sea water, 1025, by default",
+    "speed": "0 or greater; 0 (the ship at rest) by default",
+    "froude": "instead of speed, 0 or greater: the speed is Fn sqrt(g Lpp) with the "
+              "method's g",
+}
+
+
+def _described(*keywords: str) -> Callable[[_Function], _Function]:
+    """Puts the library's description of each input, with Python's note, in place of the
+    line ``{inputs}`` of the docstring."""
+    lines = []
+    for keyword in keywords:
+        text = _INPUTS[keyword][2]
+        if keyword in _INPUT_NOTES:
+            text += f"; {_INPUT_NOTES[keyword]}"
+        lines += textwrap.wrap(text, width=92, initial_indent=f"    {keyword:<12}",
+                               subsequent_indent=" " * 16)
+
+    def decorate(function: _Function) -> _Function:
+        if function.__doc__ is not None:
+            function.__doc__ = function.__doc__.replace("    {inputs}", "\n".join(lines))
+        return function
+    return decorate
+
+
+@_described("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "roll", "period", "bk_length",
+            "bk_breadth", "rho", "speed", "froude")
 def damping(lpp: ArrayLike, lpp_b: ArrayLike, b_d: ArrayLike, cb: ArrayLike, cm: ArrayLike,
             og_d: ArrayLike, roll: ArrayLike, period: ArrayLike,
             bk_length: Optional[ArrayLike] = None, bk_breadth: Optional[ArrayLike] = None, *,
-            rho: ArrayLike = SEA_WATER_DENSITY) -> Damping:
+            rho: ArrayLike = SEA_WATER_DENSITY, speed: Optional[ArrayLike] = None,
+            froude: Optional[ArrayLike] = None) -> Damping:
     """The roll damping of a conventional ship hull, case by case.
 
     Each argument is a number or an array; numpy broadcasting applies across all of them,
     and the results have the broadcast shape (numpy floats when every argument is a number).
 
-    lpp         length between perpendiculars Lpp [m]
-    lpp_b       Lpp / B, length over breadth
-    b_d         B / d, breadth over draft
-    cb          block coefficient Cb
-    cm          midship section coefficient Cm
-    og_d        OG / d: the centre of gravity below the waterline over the draft,
-                downward positive (-0.3 puts G 0.3 d above the waterline)
-    roll        roll amplitude [deg], greater than 0
-    period      wave (roll) period Tw [s]
-    bk_length   bilge keel length / Lpp; None (or NaN in both bilge keel arrays) for a
-                ship without bilge keels
-    bk_breadth  bilge keel breadth / B; None or NaN together with bk_length
-    rho         water density for B44 [kg/m^3], sea water by default
+    {inputs}
 
-    Returns a :class:`Damping` with BFHAT, BWHAT, BEHAT, BBKHAT, B44HAT (non-dimensional),
-    B44 [N m s/rad], breadth [m], draft [m], omega [rad/s], omegaHat, and ``out_of_range``:
-    for each range of validity, True where the case is outside it (computed all the same).
+    Returns a :class:`Damping` with BFHAT, BWHAT, BEHAT, BBKHAT, BLHAT, B44HAT
+    (non-dimensional), B44 [N m s/rad], breadth [m], draft [m], omega [rad/s], omegaHat,
+    and ``out_of_range``: for each range of validity, True where the case is outside it
+    (computed all the same).
 
     Raises ValueError, naming the argument and the first case, for a value with no physical
-    meaning: lpp, lpp_b, b_d, cb, cm, roll, period, rho and the bilge keel ratios must be
-    finite and greater than 0, og_d finite. TypeError for an argument that is not a number
-    or an array of numbers, True, '150' and None included (None in the bilge keel arrays
-    marks a ship without bilge keels, as NaN does).
+    meaning, with the library's reason: lpp, lpp_b, b_d, cb, cm, period, rho and the bilge
+    keel ratios must be finite and greater than 0, og_d finite, roll finite and not 0,
+    speed and froude finite and 0 or greater. TypeError for an argument that is not a
+    number or an array of numbers, True, '150' and None included (None in the bilge keel
+    arrays marks a ship without bilge keels, as NaN does), and for both speed and froude.
 
     >>> d = damping(100, 6, 3, 0.7, 0.95, -0.3, 10, [8, 10, 12], 0.25, 0.025)
     >>> d.B44HAT.shape
     (3,)
     """
     bk_length, bk_breadth = _bilge_keel_arrays(bk_length, bk_breadth)
-    shape, results = _run(dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d,
-                               roll=roll, period=period, bk_length=bk_length,
-                               bk_breadth=bk_breadth, rho=rho))
+    speed_column, is_froude = _speed_argument(speed, froude)
+    shape, results, inputs = _run(dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d,
+                                       roll=roll, period=period, bk_length=bk_length,
+                                       bk_breadth=bk_breadth, rho=rho, speed=speed_column),
+                                  is_froude)
     return Damping(
-        **{name: _shaped(results[name], shape) for name in
-           ("BFHAT", "BWHAT", "BEHAT", "BBKHAT", "B44HAT", "B44", "breadth", "draft", "omega",
-            "omegaHat")},
+        **{name: _shaped(results[name], shape) for name in _RESULT_NAMES},
         range_mask=_shaped(results["out_of_range"], shape),
+        _inputs=inputs,
     )
 
 
 def dimensional(lpp: ArrayLike, lpp_b: ArrayLike, b_d: ArrayLike, cb: ArrayLike,
                 cm: ArrayLike, og_d: ArrayLike, roll: ArrayLike, period: ArrayLike,
                 bk_length: Optional[ArrayLike] = None, bk_breadth: Optional[ArrayLike] = None,
-                *, rho: ArrayLike = SEA_WATER_DENSITY) -> Any:
+                *, rho: ArrayLike = SEA_WATER_DENSITY, speed: Optional[ArrayLike] = None,
+                froude: Optional[ArrayLike] = None) -> Any:
     """The equivalent linear roll damping B44 [N m s/rad] about the centre of gravity:
     B44HAT * rho * V * B^2 * sqrt(2g / B), with V = Cb Lpp B d [m^3] and the method's g.
 
     The arguments, their units and broadcasting are those of :func:`damping`; rho is the
-    water density [kg/m^3] (sea water, 1025, by default).
+    water density [kg/m^3] (sea water, 1025, by default), speed the ship's speed ahead
+    [m/s] or froude its Froude number (0 by default).
     """
     return damping(lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length, bk_breadth,
-                   rho=rho).B44
+                   rho=rho, speed=speed, froude=froude).B44
 
 
 #: The degrees of freedom of a rigid body as Capytaine names them.
@@ -313,7 +359,8 @@ RIGID_BODY_DOFS = ("Surge", "Sway", "Heave", "Roll", "Pitch", "Yaw")
 def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: Number,
                 cm: Number, og_d: Number, *, roll: Number,
                 bk_length: Optional[Number] = None, bk_breadth: Optional[Number] = None,
-                rho: Number = SEA_WATER_DENSITY, dofs: Sequence[str] = RIGID_BODY_DOFS,
+                rho: Number = SEA_WATER_DENSITY, speed: Optional[Number] = None,
+                froude: Optional[Number] = None, dofs: Sequence[str] = RIGID_BODY_DOFS,
                 roll_dof: str = "Roll") -> "xarray.DataArray":
     """The roll damping of one ship as additional damping for Capytaine.
 
@@ -327,6 +374,8 @@ def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: N
                 finite and greater than 0; the model is evaluated at the period
                 2 pi / omega with the method's own 2 pi, so that its omega is the given one
     roll        roll amplitude [deg]: the damping is the equivalent linear damping at it
+                (a negative amplitude damps as its size)
+    speed       ship speed ahead [m/s], or froude its Froude number; 0 by default
     dofs        the body's degrees of freedom, Capytaine's names of a rigid body by default
     Every other argument, with its unit, is that of :func:`damping`, as a number.
 
@@ -340,7 +389,7 @@ def dissipation(omega: ArrayLike, lpp: Number, lpp_b: Number, b_d: Number, cb: N
                           "(Debian) or pip install xarray") from error
     particulars: Dict[str, Any] = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d,
                                        roll=roll, bk_length=bk_length, bk_breadth=bk_breadth,
-                                       rho=rho)
+                                       rho=rho, speed=speed, froude=froude)
     for name, value in particulars.items():
         if value is not None and np.ndim(value) != 0:
             raise ValueError(f"{name} must be a number: dissipation is the damping of one ship "
@@ -390,7 +439,8 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
         gm: Number, bk_length: Optional[Number] = None, bk_breadth: Optional[Number] = None,
         *, natural_period: Optional[Number] = None, rho: Number = SEA_WATER_DENSITY,
         fit_range: Tuple[Number, Number] = (2.0, 30.0),
-        amplitudes: Sequence[Number] = (5.0, 10.0, 15.0, 20.0, 25.0, 30.0)) -> Dict[str, Any]:
+        amplitudes: Sequence[Number] = (5.0, 10.0, 15.0, 20.0, 25.0, 30.0),
+        speed: Optional[Number] = None, froude: Optional[Number] = None) -> Dict[str, Any]:
     """Linear and quadratic roll damping of one ship, fitted to the method at its natural
     roll period, as rolldamp-fit computes it.
 
@@ -406,9 +456,12 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
     rho             water density [kg/m^3]
     fit_range       (from, to): the roll amplitudes of the fit [deg], 0 < from < to
     amplitudes      the roll amplitudes [deg] of the result's table
+    speed           ship speed ahead U [m/s], 0 or greater, 0 by default; or
+    froude          its Froude number U / sqrt(g Lpp) instead (not both)
 
     Returns a dict with the names and values of rolldamp-fit's JSON: inputs (the
-    arguments, named as rolldamp-fit's options, None where not given), natural_period [s],
+    arguments, named as rolldamp-fit's options, None where not given; speed [m/s], the one
+    computed from froude when that is given), natural_period [s],
     natural_period_estimated, imo_period_coefficient, natural_frequency [rad/s], omegaHat,
     breadth [m], draft [m], displacement_volume [m^3], restoring C44 [N m/rad],
     roll_inertia I44 + A44 [kg m^2], critical_damping [N m s/rad], linear_damping B1
@@ -422,11 +475,14 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
 
     Raises ValueError naming the first argument without physical meaning, with
     rolldamp-fit's reason (amplitudes: one to 1000 of them), and TypeError naming an
-    argument that is not a number, as :func:`damping` does.
+    argument that is not a number, as :func:`damping` does, and for both speed and froude.
     """
     bk_length, bk_breadth = _bilge_keel_arrays(bk_length, bk_breadth)
+    speed_given, is_froude = _speed_argument(speed, froude)
+    speed_name = "froude" if is_froude else "speed"
     numbers = dict(lpp=lpp, lpp_b=lpp_b, b_d=b_d, cb=cb, cm=cm, og_d=og_d, roll=np.nan,
                    period=np.nan, bk_length=bk_length, bk_breadth=bk_breadth, gm=gm, rho=rho)
+    numbers[speed_name] = speed_given
     if natural_period is not None:
         numbers["natural_period"] = natural_period
     values = {}
@@ -443,10 +499,10 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
     table = [float(value) for value in _as_float_array("amplitudes", amplitudes).reshape(-1)]
 
     result = _core.fit([values[name] for name in _ARGUMENTS[:10]], values["gm"],
-                       values.get("natural_period"), values["rho"], range_deg, table)
+                       values.get("natural_period"), values["rho"], range_deg, table,
+                       values[speed_name], is_froude)
     if isinstance(result, tuple):
         name, reason = result
-        name = name.replace("-", "_")
         given: Any = {"fit_range": range_deg, "amplitudes": table}.get(name, values.get(name))
         shown = repr(given)
         if name == "amplitudes" and len(table) > 6:
@@ -454,13 +510,15 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
         raise ValueError(f"{name} {reason} (got {shown})")
 
     with_keels = not (math.isnan(values["bk_length"]) and math.isnan(values["bk_breadth"]))
+    values["speed"] = result.pop("speed")
     inputs: Dict[str, Optional[float]] = {}
+    units: Dict[str, str] = {}
     for name in ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "bk_length", "bk_breadth", "gm",
-                 "natural_period", "rho"):
-        inputs[name.replace("_", "-")] = (None if name.startswith("bk_") and not with_keels
-                                          else values.get(name))
-    units = {name: ("m" if name in ("lpp", "gm") else "1") for name in inputs}
-    units.update({"natural-period": "s", "rho": "kg/m^3"})
+                 "natural_period", "rho", "speed"):
+        tools_name, unit = _INPUTS[name][:2]
+        inputs[tools_name] = (None if name in _BILGE_KEEL_ARGUMENTS and not with_keels
+                              else values.get(name))
+        units[tools_name] = unit or "1"
     units.update(_core.FIT_UNITS)
     units["fit_range_deg"] = "deg"
 

@@ -3,23 +3,35 @@ from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
 
 from numpy.typing import ArrayLike
 
-def damping(arrays: Sequence[ArrayLike], count: int) -> Dict[str, Any]:
-    """Run the library on count cases. arrays: lpp, lpp_b, b_d, cb, cm, og_d, roll, period,
-    bk_length, bk_breadth, rho, each of count float64 values or one. Returns the float64
-    arrays breadth, draft [m], omega [rad/s], omegaHat, BFHAT, BWHAT, BEHAT, BBKHAT, B44HAT,
-    B44 [N m s/rad]; out_of_range, a uint8 bit mask per case in the order of
-    VALIDITY_RANGES; and refusal: None or (index, name, reason) of the first case with a
-    non-physical value, its name that of rolldamp-sweep's option."""
+def damping(arrays: Sequence[ArrayLike], count: int, froude: bool) -> Dict[str, Any]:
+    """Run the library on count cases. arrays: one per name of DAMPING_INPUTS (lpp, lpp_b,
+    b_d, cb, cm, og_d, roll, period, bk_length, bk_breadth, rho, speed), each of count
+    float64 values or one; the last holds the speed [m/s], or with froude the Froude
+    number. Returns the float64 arrays named in RESULTS (breadth, draft [m], omega [rad/s],
+    omegaHat, BFHAT, BWHAT, BEHAT, BBKHAT, B44HAT, B44 [N m s/rad], BLHAT); out_of_range,
+    a uint8 bit mask per case in the order of VALIDITY_RANGES; and refusal: None or
+    (index, keyword, reason) of the first case with a non-physical value, its keyword the
+    Python one (froude for the speed given as a Froude number)."""
+
+def warnings(arrays: Sequence[ArrayLike], count: int, froude: bool) -> List[str]:
+    """rolldamp-sweep's warnings text of each case of damping()'s arrays (computed again);
+    empty for a case the library refuses."""
 
 def fit(particulars: Sequence[float], gm: float, natural_period: Optional[float], rho: float,
-        fit_range: Tuple[float, float],
-        amplitudes: Sequence[float]) -> Union[Dict[str, Any], Tuple[str, str]]:
+        fit_range: Tuple[float, float], amplitudes: Sequence[float], speed: float,
+        froude: bool) -> Union[Dict[str, Any], Tuple[str, str]]:
     """The library's fit of one ship: a dict of its quantities, natural_period_estimated,
-    fit_range_deg, amplitudes, warnings and axis, named as rolldamp-fit's JSON; or
-    (name, reason) of the first input the library refuses, named as rolldamp-fit's option.
-    particulars: lpp, lpp_b, b_d, cb, cm, og_d, roll, period, bk_length, bk_breadth (roll
-    and period unread; NaN in both bilge keel ratios: no bilge keels)."""
+    fit_range_deg, amplitudes, warnings and axis, named as rolldamp-fit's JSON, and speed,
+    the speed ahead [m/s] it ran at; or (keyword, reason) of the first input the library
+    refuses, as the Python keyword. particulars: lpp, lpp_b, b_d, cb, cm, og_d, roll, period,
+    bk_length, bk_breadth (roll and period unread; NaN in both bilge keel ratios: no bilge
+    keels); speed [m/s], or with froude a Froude number."""
 
+# The library's table of inputs: (tools' name, Python keyword, unit, description, optional);
+# the unit is empty for a ratio.
+INPUTS: List[Tuple[str, str, str, str, bool]]
+DAMPING_INPUTS: Tuple[str, ...]  # the Python keywords of damping()'s arrays, in order
+RESULTS: List[Tuple[str, str, str]]  # (name, unit, meaning) of damping()'s result arrays
 FIT_UNITS: Dict[str, str]  # quantity or table column -> unit, "1" for a pure number
 VALIDITY_RANGES: List[Tuple[str, float, float]]  # (name, lower, upper), inclusive
 GRAVITY: float  # [m/s^2]
