@@ -51,7 +51,8 @@ const char* splitFields(std::string_view line, char separator, std::vector<std::
             }
             fields.push_back(line.substr(at + 1, close - at - 1));
             next = close + 1;
-            while (next < line.size() && isBlank(line[next]) && !(separator == '\t' && line[next] == '\t')) ++next;
+            if (separator != ' ')
+                while (next < line.size() && isBlank(line[next]) && line[next] != separator) ++next;
             if (next < line.size() && line[next] != separator && !(separator == ' ' && isBlank(line[next])))
                 return "text after a closing quote";
         } else if (separator == ' ') {
