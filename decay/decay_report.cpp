@@ -52,9 +52,9 @@ std::string formatDecayReport(const DecayReportInput& report) {
     std::string text;
     auto out = std::back_inserter(text);
     const std::size_t count = report.files.size();
-    fmt::format_to(out, "Roll decay analysis, {} {} of one condition{}; time '{}' [s], roll '{}' [{}]\n",
+    fmt::format_to(out, "Roll decay analysis, {} {} of one condition{}: time from column '{}', roll from '{}' ({})\n",
                    count, count == 1 ? "record" : "records", count == 1 ? "" : " pooled", report.timeColumn,
-                   report.rollColumn, report.radians ? "rad" : "deg");
+                   report.rollColumn, report.radians ? "radians" : "degrees");
 
     std::vector<std::vector<std::string>> rows;
     for (std::size_t r = 0; r < count; ++r) {
