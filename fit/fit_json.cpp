@@ -1,64 +1,11 @@
 #include "fit/fit_json.h"
 
-#include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "io/input_columns.h"
-
-namespace {
+#include "io/json_text.h"
 
 using Json = nlohmann::ordered_json;
-
-bool isScalar(const Json& value) { return !value.is_structured(); }
-
-bool allScalar(const Json& value) {
-    for (const Json& member : value)
-        if (!isScalar(member)) return false;
-    return true;
-}
-
-// nlohmann's own number output (Grisu2) always reads back exactly but is not always the
-// shortest such decimal; std::to_chars is, and matches what rolldamp-sweep writes for the
-// same double. Everything else, string escapes included, is nlohmann's.
-void writeValue(std::string& out, const Json& value, int depth, bool inline_) {
-    const std::string indent(2 * static_cast<std::size_t>(depth + 1), ' ');
-    const std::string closingIndent(2 * static_cast<std::size_t>(depth), ' ');
-    switch (value.type()) {
-        case Json::value_t::number_float: {
-            const double number = value.get<double>();
-            if (!std::isfinite(number)) {
-                out += "null";
-                return;
-            }
-            char buffer[32];
-            out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
-            return;
-        }
-        case Json::value_t::object:
-        case Json::value_t::array: {
-            const bool isObject = value.is_object();
-            out += isObject ? '{' : '[';
-            // Short records (a table row, the fit range) stay on one line.
-            const bool oneLine = inline_ || (!isObject && allScalar(value));
-            bool first = true;
-            for (auto member = value.begin(); member != value.end(); ++member) {
-                if (!first) out += ',';
-                first = false;
-                out += oneLine ? (member == value.begin() ? "" : " ") : "\n" + indent;
-                if (isObject) out += Json(member.key()).dump() + ": ";
-                writeValue(out, *member, depth + 1, oneLine || (!isObject && member->is_object()));
-            }
-            if (!oneLine && !value.empty()) out += "\n" + closingIndent;
-            out += isObject ? '}' : ']';
-            return;
-        }
-        default:
-            out += value.dump();
-    }
-}
-
-}  // namespace
 
 std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& result) {
     const rolldamp::Particulars& p = input.particulars;
@@ -105,8 +52,5 @@ std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& 
     json["units"] = units;
     json["axis"] = rolldamp::kRollDampingAxis;
 
-    std::string text;
-    writeValue(text, json, 0, false);
-    text += '\n';
-    return text;
+    return rolldamp::io::jsonText(json);
 }

@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "io/report_lines.h"
+
+using rolldamp::io::appendQuantity;
+
 namespace {
-
-// One line of the quantities' list: symbol, value with its unit, what it is.
-void appendQuantity(std::string& text, const char* symbol, const std::string& valueAndUnit,
-                    const std::string& meaning) {
-    fmt::format_to(std::back_inserter(text), "{:<9}{:<28}{}\n", symbol, valueAndUnit, meaning);
-}
-
-void appendQuantity(std::string& text, const char* symbol, double value, const char* unit,
-                    const std::string& meaning) {
-    appendQuantity(text, symbol, fmt::format("{:.6g} {}", value, unit), meaning);
-}
 
 // The table of the method and the fit per amplitude. Each column is as wide as its usual
 // width or, for longer numbers, its longest number and a blank, so that the columns stay

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "io/message_text.h"
 
@@ -315,6 +316,16 @@ void OutputFile::commit() {
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot replace");
     unregisterForCleanup(cleanupSlot_);
     temporary_.clear();
+}
+
+void writeAllOrNone(const std::vector<OutputText>& outputs) {
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const OutputText& output : outputs) {
+        files.push_back(std::make_unique<OutputFile>(*output.target));
+        files.back()->append(output.text);
+    }
+    for (auto& file : files) file->finish();
+    for (auto& file : files) file->commit();
 }
 
 }  // namespace rolldamp::io

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/text_sink.h"
 
@@ -97,5 +98,15 @@ private:
     std::string temporary_;  // the name written to until commit
     int cleanupSlot_ = -1;
 };
+
+// A text and the output it goes to.
+struct OutputText {
+    const OutputTarget* target;
+    std::string text;
+};
+
+// Writes every text to its output, all or none: each file is complete on disk before the
+// first takes its place, so that a failure leaves none of them changed.
+void writeAllOrNone(const std::vector<OutputText>& outputs);
 
 }  // namespace rolldamp::io

@@ -11,8 +11,10 @@ SWEEP_BENCH_PACKAGES=(time)  # scripts/bench-sweep: /usr/bin/time for peak memor
 # The Python package: built by pip in a virtual environment made from Debian's Python.
 PYTHON_PACKAGES=(g++ python3-dev python3-venv python3-pip python3-wheel python3-setuptools
                  python3-pybind11 python3-numpy)
-# python3-build makes the source distribution the tests install; mypy checks the stubs.
-PYTHON_TEST_PACKAGES=(python3-pytest python3-xarray python3-matplotlib python3-build python3-mypy)
+# python3-build makes the source distribution the tests install; mypy checks the stubs;
+# scipy's solve_ivp makes the decay records the package and rolldamp-decay are compared on.
+PYTHON_TEST_PACKAGES=(python3-pytest python3-xarray python3-matplotlib python3-build python3-mypy
+                      python3-scipy)
 # The web calculator: the compiler to WebAssembly, fmt's headers, and for its tests a
 # browser and node with npm (web/package.json).
 WEB_PACKAGES=(emscripten libfmt-dev python3)

@@ -23,7 +23,7 @@ endfunction()
 
 run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed
-    bin/rolldamp bin/rolldamp-sweep bin/rolldamp-fit
+    bin/rolldamp bin/rolldamp-sweep bin/rolldamp-fit bin/rolldamp-decay
     include/rolldamp/damping.h include/rolldamp/fit.h
     lib*/cmake/rolldamp/rolldampConfig.cmake lib*/cmake/rolldamp/rolldampConfigVersion.cmake)
   file(GLOB found "${prefix}/${installed}")
@@ -83,7 +83,7 @@ set(damping_lines "B44HAT 0.00620857\nB44 1.24312e+07 N m s/rad\n")
 check_consumer(readme "${README}" "${damping_lines}")
 check_consumer(cpp_page "${CPP_PAGE}" "${damping_lines}Tn 13.3 s, B1 1.19724e+06 N m s/rad\n")
 
-foreach(tool rolldamp-sweep rolldamp-fit)
+foreach(tool rolldamp-sweep rolldamp-fit rolldamp-decay)
   run_step("run the installed ${tool}" "${prefix}/bin/${tool}" --version)
   if(NOT step_output MATCHES "^${tool} [0-9]")
     message(FATAL_ERROR "unexpected --version output of ${tool}: '${step_output}'")

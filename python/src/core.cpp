@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
+#include "rolldamp/decay.h"
 #include "rolldamp/fit.h"
 #include "rolldamp/inputs.h"
 
@@ -287,6 +289,162 @@ py::dict unitsOfFit() {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// The roll decay analysis (rolldamp.decay): the dict of rolldamp-decay's JSON, built from
+// the library's result under the same names.
+namespace decay_binding {
+
+py::list pair(double first, double second) {
+    py::list list;
+    list.append(first);
+    list.append(second);
+    return list;
+}
+
+void addCoefficients(py::dict& dict, const rolldamp::DecayCoefficients& coefficients) {
+    for (const rolldamp::DecayQuantity& quantity : rolldamp::kDecayQuantities)
+        dict[py::str(std::string(quantity.name))] = coefficients.*quantity.field;
+}
+
+py::dict units() {
+    py::dict units;
+    for (const rolldamp::DecayQuantity& quantity : rolldamp::kDecayQuantities)
+        units[py::str(std::string(quantity.name))] = std::string(quantity.unit);
+    auto set = [&](std::initializer_list<const char*> names, const char* unit) {
+        for (const char* name : names) units[name] = unit;
+    };
+    set({"damped_period"}, "s");
+    set({"offset_deg", "rms_residual_deg", "amplitude_range_deg", "roll_deg"}, "deg");
+    set({"r_squared", "B44HAT", "predicted_B44HAT", "zeta", "ratio"}, "1");
+    set({"restoring"}, "N m/rad");
+    set({"roll_inertia"}, "kg m^2");
+    set({"critical_damping", "linear_damping", "B44", "predicted_B44"}, "N m s/rad");
+    set({"quadratic_damping"}, "N m s^2/rad^2");
+    return units;
+}
+
+py::dict resultDict(const rolldamp::DecayResult& result) {
+    py::dict json;
+    addCoefficients(json, result.fit);
+    json["damped_period"] = result.dampedPeriod;
+    py::list offsets;
+    for (const rolldamp::DecayRecordAnalysis& record : result.records)
+        offsets.append(record.fitted ? record.fitOffsetDeg : record.offsetDeg);
+    json["offset_deg"] = offsets;
+    json["r_squared"] = result.rSquared;
+    json["rms_residual_deg"] = result.rmsResidualDeg;
+    json["amplitude_range_deg"] = pair(result.smallestAmplitudeDeg, result.largestAmplitudeDeg);
+    py::dict extinction;
+    addCoefficients(extinction, result.extinctionFit);
+    py::list points;
+    for (const rolldamp::ExtinctionPoint& point : result.extinction) {
+        py::dict entry;
+        entry["record"] = point.record;
+        entry["mean_amplitude_deg"] = point.meanAmplitudeDeg;
+        entry["decrement_deg"] = point.decrementDeg;
+        points.append(entry);
+    }
+    extinction["points"] = points;
+    json["extinction"] = extinction;
+    py::list extremes;
+    for (const rolldamp::DecayRecordAnalysis& record : result.records) {
+        py::list list;
+        for (const rolldamp::DecayExtreme& e : record.extremes) {
+            py::dict entry;
+            entry["time"] = e.time;
+            entry["roll_deg"] = e.rollDeg;
+            entry["used"] = e.used;
+            list.append(entry);
+        }
+        extremes.append(list);
+    }
+    json["extremes"] = extremes;
+    const rolldamp::DecayDimensional* d = result.dimensional ? &*result.dimensional : nullptr;
+    auto dimensional = [&](const char* name, double rolldamp::DecayDimensional::*field) {
+        json[name] = d ? py::object(py::float_(d->*field)) : py::object(py::none());
+    };
+    dimensional("restoring", &rolldamp::DecayDimensional::restoring);
+    dimensional("roll_inertia", &rolldamp::DecayDimensional::rollInertia);
+    dimensional("critical_damping", &rolldamp::DecayDimensional::criticalDamping);
+    dimensional("linear_damping", &rolldamp::DecayDimensional::linearDamping);
+    dimensional("quadratic_damping", &rolldamp::DecayDimensional::quadraticDamping);
+    py::object comparison = py::none(), prediction = py::none();
+    if (d) {
+        py::list rows;
+        for (const rolldamp::DecayComparisonRow& row : d->comparison) {
+            py::dict entry;
+            entry["roll_deg"] = row.rollDeg;
+            entry["B44"] = row.B44;
+            entry["B44HAT"] = row.B44HAT;
+            entry["zeta"] = row.zeta;
+            entry["predicted_B44"] = row.predictedB44;
+            entry["predicted_B44HAT"] = row.predictedB44HAT;
+            entry["ratio"] = row.ratio;
+            rows.append(entry);
+        }
+        comparison = rows;
+        const rolldamp::FitResult& p = d->prediction;
+        py::dict predicted;
+        predicted["linear_damping"] = p.linearDamping;
+        predicted["quadratic_damping"] = p.quadraticDamping;
+        predicted["alpha"] = p.alpha;
+        predicted["beta"] = p.beta;
+        predicted["extinction_a"] = p.extinctionA;
+        predicted["extinction_b"] = p.extinctionB;
+        predicted["fit_range_deg"] = pair(p.fitFromDeg, p.fitToDeg);
+        prediction = predicted;
+    }
+    json["comparison"] = comparison;
+    json["prediction"] = prediction;
+    py::list warnings;
+    for (const rolldamp::DecayMessage& warning : result.warnings) {
+        py::dict entry;
+        entry["code"] = warning.code;
+        entry["message"] = warning.message;
+        warnings.append(entry);
+    }
+    json["warnings"] = warnings;
+    json["units"] = units();
+    return json;
+}
+
+// ship: None, or (particulars as for fit, speed, gm, rho). Returns the dict, or the
+// refusal (code, message).
+py::object decay(const std::vector<DoubleArray>& times, const std::vector<DoubleArray>& rolls,
+                 double minAmplitudeDeg, int skipHalfCycles,
+                 std::optional<std::tuple<std::array<double, 10>, double, double, double>> ship) {
+    rolldamp::DecayInput input;
+    if (times.size() != rolls.size()) throw py::value_error("as many time arrays as roll arrays are needed");
+    for (std::size_t r = 0; r < times.size(); ++r) {
+        rolldamp::DecayRecord record;
+        record.time.assign(times[r].data(), times[r].data() + times[r].size());
+        record.rollDeg.assign(rolls[r].data(), rolls[r].data() + rolls[r].size());
+        input.records.push_back(std::move(record));
+    }
+    input.settings.minAmplitudeDeg = minAmplitudeDeg;
+    input.settings.skipHalfCycles = skipHalfCycles;
+    if (ship) {
+        rolldamp::DecayShip s;
+        const auto& [particulars, speed, gm, rho] = *ship;
+        for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i)
+            s.particulars.*rolldamp::kParticularFields[i] = particulars[i];
+        s.particulars.hasBilgeKeels = !(std::isnan(particulars[kBkLength]) && std::isnan(particulars[kBkBreadth]));
+        s.particulars.speed = speed;
+        s.metacentricHeight = gm;
+        s.waterDensity = rho;
+        input.ship = s;
+    }
+    rolldamp::DecayResult result;
+    {
+        py::gil_scoped_release release;
+        result = rolldamp::analyzeRollDecay(input);
+    }
+    if (result.refusal) return py::make_tuple(result.refusal->code, result.refusal->message);
+    return resultDict(result);
+}
+
+}  // namespace decay_binding
+
 static_assert(rolldamp::kValidityRanges.size() <= 8, "the mask of ranges is one byte per case");
 
 PYBIND11_MODULE(_core, m) {
@@ -324,6 +482,11 @@ PYBIND11_MODULE(_core, m) {
                                       std::string(outputColumn(k).unit),
                                       std::string(outputColumn(k).meaning)));
     m.attr("RESULTS") = results;
+    m.def("decay", &decay_binding::decay, py::arg("times"), py::arg("rolls"), py::arg("min_amplitude"),
+          py::arg("skip"), py::arg("ship"),
+          "Analyse roll decay records of one condition (times [s] and rolls [deg], one array "
+          "each per record); ship: None or (particulars as for fit, speed, gm, rho). Returns the "
+          "dict of rolldamp-decay's JSON, or (code, message) of the library's refusal.");
 
     py::list ranges;
     for (const rolldamp::ValidityRange& range : rolldamp::kValidityRanges)

@@ -37,6 +37,11 @@ def fit_program() -> Path:
     return built_program("ROLLDAMP_FIT", "fit/rolldamp-fit")
 
 
+@pytest.fixture(scope="session")
+def decay_program() -> Path:
+    return built_program("ROLLDAMP_DECAY", "decay/rolldamp-decay")
+
+
 def mypy(tool, *arguments, cwd):
     """mypy's tool (mypy, mypy.stubtest) on this interpreter, so that it checks the package
     as it is installed here."""

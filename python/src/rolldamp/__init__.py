@@ -50,6 +50,7 @@ __all__ = [
     "dimensional",
     "dissipation",
     "fit",
+    "decay",
     "VALIDITY_RANGES",
     "GRAVITY",
     "SEA_WATER_DENSITY",
@@ -527,3 +528,87 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
     json["units"] = units
     json["axis"] = result["axis"]
     return json
+
+
+# ---------------------------------------------------------------------------------------
+# The roll decay analysis.
+
+_DECAY_SHIP = ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "gm")
+
+
+def _decay_records(time: Any, roll: Any) -> Tuple[list[Any], list[Any]]:
+    """The records as lists of float64 arrays: one pair of arrays, or lists of them."""
+    several = isinstance(time, (list, tuple)) and len(time) > 0 and np.ndim(time[0]) == 1
+    times = list(time) if several else [time]
+    rolls = list(roll) if several else [roll]
+    if len(times) != len(rolls):
+        raise ValueError(f"{len(times)} time arrays but {len(rolls)} roll arrays")
+    out_times: list[Any] = []
+    out_rolls: list[Any] = []
+    for index, (t, r) in enumerate(zip(times, rolls)):
+        where = f" of record {index}" if several else ""
+        t_array = _as_float_array("time" + where, t)
+        r_array = _as_float_array("roll" + where, r)
+        if t_array.ndim != 1 or r_array.ndim != 1 or t_array.shape != r_array.shape:
+            raise ValueError(f"time and roll{where} must be one-dimensional and of one length "
+                             f"(got shapes {t_array.shape} and {r_array.shape})")
+        out_times.append(np.ascontiguousarray(t_array))
+        out_rolls.append(np.ascontiguousarray(r_array))
+    return out_times, out_rolls
+
+
+def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number = 0.5,
+          skip: int = 0, lpp: Optional[Number] = None, lpp_b: Optional[Number] = None,
+          b_d: Optional[Number] = None, cb: Optional[Number] = None, cm: Optional[Number] = None,
+          og_d: Optional[Number] = None, bk_length: Optional[Number] = None,
+          bk_breadth: Optional[Number] = None, gm: Optional[Number] = None,
+          rho: Number = SEA_WATER_DENSITY, speed: Number = 0.0) -> Dict[str, Any]:
+    """The roll damping measured by roll decay tests of one condition, as rolldamp-decay
+    computes it (ITTC 7.5-02-07-04.5, Rev. 01 2021, section 3.1; IMO MSC.1/Circ.1200, 4.6).
+
+    time, roll      one record: arrays of the times [s] and the roll [deg] (radians with
+                    ``radians=True``); or lists of such arrays, one per decay, fitted together
+    min_amplitude   extremes smaller than this are left out [deg]
+    skip            the first half cycles of each record left out
+    lpp ... og_d, bk_length, bk_breadth, gm, rho, speed
+                    the ship, named as for :func:`fit` (numbers): with lpp to og_d and gm the
+                    result adds the dimensional damping and the method's prediction
+
+    Returns a dict with the names and values of rolldamp-decay's JSON but ``files``:
+    natural_period [s], natural_frequency [rad/s], alpha [1/s], beta [1/rad], extinction_a,
+    extinction_b [1/rad] of the equation fitted to the records; damped_period [s];
+    offset_deg (one per record); r_squared; rms_residual_deg; amplitude_range_deg;
+    extinction (the same coefficients through the extremes alone, and its points: record,
+    mean_amplitude_deg, decrement_deg); extremes (per record: time, roll_deg, used);
+    restoring, roll_inertia, critical_damping, linear_damping B1, quadratic_damping B2,
+    comparison (roll_deg, B44, B44HAT, zeta, predicted_B44, predicted_B44HAT, ratio) and
+    prediction (the method's fit at the measured period), all None without the ship;
+    warnings (code, message) and units.
+
+    Raises ValueError with the analysis's reason when it refuses the records (too few
+    extremes, a growing amplitude, times not increasing, ...) or an argument.
+    """
+    times, rolls = _decay_records(time, roll)
+    if radians:
+        rolls = [r * (180.0 / math.pi) for r in rolls]
+    given = {"lpp": lpp, "lpp_b": lpp_b, "b_d": b_d, "cb": cb, "cm": cm, "og_d": og_d,
+             "gm": gm, "bk_length": bk_length, "bk_breadth": bk_breadth}
+    ship = None
+    if any(value is not None for value in given.values()):
+        missing = [name for name in _DECAY_SHIP if given[name] is None]
+        if missing:
+            raise ValueError(f"the ship needs {', '.join(missing)} as well")
+        _bilge_keel_arrays(bk_length, bk_breadth)  # both or neither
+        values = {name: float(_as_float_array(name, value)) for name, value in given.items()
+                  if value is not None}
+        particulars = [values["lpp"], values["lpp_b"], values["b_d"], values["cb"], values["cm"],
+                       values["og_d"], math.nan, math.nan, values.get("bk_length", math.nan),
+                       values.get("bk_breadth", math.nan)]
+        ship = (particulars, float(_as_float_array("speed", speed)), values["gm"],
+                float(_as_float_array("rho", rho)))
+    if int(skip) != skip:
+        raise ValueError(f"skip must be a whole number of half cycles (got {skip!r})")
+    result = _core.decay(times, rolls, float(min_amplitude), int(skip), ship)
+    if isinstance(result, tuple):
+        raise ValueError(result[1])
+    return result

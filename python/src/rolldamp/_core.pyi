@@ -32,6 +32,14 @@ def fit(particulars: Sequence[float], gm: float, natural_period: Optional[float]
 INPUTS: List[Tuple[str, str, str, str, bool]]
 DAMPING_INPUTS: Tuple[str, ...]  # the Python keywords of damping()'s arrays, in order
 RESULTS: List[Tuple[str, str, str]]  # (name, unit, meaning) of damping()'s result arrays
+
+def decay(times: Sequence[ArrayLike], rolls: Sequence[ArrayLike], min_amplitude: float, skip: int,
+          ship: Optional[Tuple[Sequence[float], float, float, float]]
+          ) -> Union[Dict[str, Any], Tuple[str, str]]:
+    """The library's roll decay analysis of one condition: times [s] and rolls [deg], one
+    array each per record; ship: None or (particulars as for fit, speed, gm, rho). Returns
+    the dict of rolldamp-decay's JSON (without files), or (code, message) of its refusal."""
+
 FIT_UNITS: Dict[str, str]  # quantity or table column -> unit, "1" for a pure number
 VALIDITY_RANGES: List[Tuple[str, float, float]]  # (name, lower, upper), inclusive
 GRAVITY: float  # [m/s^2]

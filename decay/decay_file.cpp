@@ -1,0 +1,321 @@
+#include "decay/decay_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "io/input_error.h"
+#include "io/message_text.h"
+#include "io/value_set.h"
+#include "rolldamp/number_text.h"
+
+using rolldamp::io::InputError;
+using rolldamp::io::NumberError;
+using rolldamp::io::parseNumber;
+using rolldamp::io::quoteForMessage;
+using rolldamp::io::trimBlanks;
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kMaxLineBytes = 65536;
+constexpr std::size_t kReadBytes = 1 << 16;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The fields of a line. A quoted field ("Time [s]", "1.5") is taken without its quotes,
+// "" inside it being one quote's place; blanks around a field are not part of it. With
+// the separator ' ', any run of blanks and tabs separates. Returns what is wrong, or null.
+const char* splitFields(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t at = 0;
+    while (true) {
+        while (at < line.size() && isBlank(line[at])) ++at;
+        if (separator == ' ' && at == line.size()) return nullptr;
+        std::size_t next = 0;
+        if (at < line.size() && line[at] == '"') {
+            std::size_t close = at + 1;
+            while (true) {
+                close = line.find('"', close);
+                if (close == std::string_view::npos) return "a quote that is not closed on this line";
+                if (close + 1 < line.size() && line[close + 1] == '"') {
+                    close += 2;
+                    continue;
+                }
+                break;
+            }
+            fields.push_back(line.substr(at + 1, close - at - 1));
+            next = close + 1;
+            if (separator != ' ')
+                while (next < line.size() && isBlank(line[next]) && line[next] != separator) ++next;
+            if (next < line.size() && line[next] != separator && !(separator == ' ' && isBlank(line[next])))
+                return "text after a closing quote";
+        } else if (separator == ' ') {
+            next = at;
+            while (next < line.size() && !isBlank(line[next])) ++next;
+            fields.push_back(line.substr(at, next - at));
+        } else {
+            next = std::min(line.find(separator, at), line.size());
+            fields.push_back(trimBlanks(line.substr(at, next - at)));
+        }
+        if (next >= line.size()) return nullptr;
+        at = next + 1;
+    }
+}
+
+// The separator a header (or a first row) uses, looking outside quotes.
+char separatorOf(std::string_view line) {
+    bool quoted = false, comma = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\t') return '\t';
+        if (c == ',') comma = true;
+    }
+    return comma ? ',' : ' ';
+}
+
+bool allNumbers(const std::vector<std::string_view>& fields) {
+    double value = 0.0;
+    return std::all_of(fields.begin(), fields.end(),
+                       [&](std::string_view f) { return parseNumber(f, value) == NumberError::None; });
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// A column's name as people write it, for matching: lower case, its unit ("[s]", "(deg)")
+// and the blanks and underscores before it left out.
+std::string baseName(std::string_view name) {
+    std::string base = lowerCase(name.substr(0, std::min(name.find_first_of("[("), name.size())));
+    while (!base.empty() && (isBlank(base.back()) || base.back() == '_')) base.pop_back();
+    return base;
+}
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The field of the column named like one of `names` (its base name is one, or starts with
+// one followed by a blank or an underscore: "roll_deg", "Roll angle").
+std::size_t findDefault(const std::vector<std::string>& names, std::initializer_list<std::string_view> wanted) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string base = baseName(names[i]);
+        for (std::string_view w : wanted)
+            if (base == w || (base.starts_with(w) && base.size() > w.size() &&
+                              (base[w.size()] == ' ' || base[w.size()] == '_')))
+                return i;
+    }
+    return kNone;
+}
+
+}  // namespace
+
+DecayFileParser::DecayFileParser(std::string fileName, DecayColumnChoice choice)
+    : fileName_(std::move(fileName)), choice_(std::move(choice)) {}
+
+void DecayFileParser::fail(const std::string& what) const {
+    throw InputError(fileName_ + ':' + std::to_string(std::max<std::size_t>(line_, 1)) + ": " + what);
+}
+
+void DecayFileParser::feed(std::string_view bytes) {
+    std::size_t at = 0;
+    if (pendingCR_ && !bytes.empty()) {
+        if (bytes.front() == '\n') at = 1;
+        pendingCR_ = false;
+    }
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) {
+            if (pending_.size() + bytes.size() - at > kMaxLineBytes) {
+                ++line_;
+                fail("line longer than 65536 bytes");
+            }
+            pending_.append(bytes.substr(at));
+            return;
+        }
+        if (pending_.empty()) {
+            line(bytes.substr(at, end - at));
+        } else {
+            pending_.append(bytes.substr(at, end - at));
+            line(pending_);
+            pending_.clear();
+        }
+        if (bytes[end] == '\r') {
+            if (end + 1 == bytes.size())
+                pendingCR_ = true;
+            else if (bytes[end + 1] == '\n')
+                ++end;
+        }
+        at = end + 1;
+    }
+}
+
+rolldamp::DecayRecord DecayFileParser::finish() {
+    if (!pending_.empty()) {
+        const std::string last = std::move(pending_);
+        pending_.clear();
+        line(last);
+    }
+    if (separator_ == 0) fail("no header line naming the columns, and no samples");
+    if (record_.time.empty()) fail("no samples after the header");
+    return std::move(record_);
+}
+
+void DecayFileParser::line(std::string_view text) {
+    ++line_;
+    if (text.size() > kMaxLineBytes) fail("line longer than 65536 bytes");
+    if (line_ == 1 && text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    std::string_view content = trimBlanks(text);
+    if (content.empty()) return;
+    if (content.front() == '#') {
+        if (separator_ == 0) {
+            // Perhaps the names of a file without a header, as numpy's savetxt writes them.
+            content = trimBlanks(content.substr(1));
+            lastComment_.clear();
+            if (!splitFields(content, separatorOf(content), fields_))
+                for (std::string_view field : fields_) lastComment_.emplace_back(field);
+        }
+        return;
+    }
+    if (separator_ == 0) {
+        separator_ = separatorOf(content);
+        if (const char* problem = splitFields(content, separator_, fields_)) fail(problem);
+        if (fields_.size() == 1 && content.find(';') != std::string_view::npos)
+            fail("the fields are separated by semicolons; export the file with commas, tabs or "
+                 "blanks between fields and a point as decimal separator");
+        const bool named = !allNumbers(fields_);
+        header(fields_, named);
+        if (named) return;
+    }
+    if (const char* problem = splitFields(content, separator_, fields_)) fail(problem);
+    // A row of empty fields is how spreadsheets write a blank line.
+    if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view f) { return f.empty(); })) return;
+    sample(fields_);
+}
+
+void DecayFileParser::header(const std::vector<std::string_view>& fields, bool named) {
+    std::vector<std::string> names;
+    if (named)
+        for (std::string_view field : fields) names.emplace_back(field);
+    else if (lastComment_.size() == fields.size())
+        names = lastComment_;
+    while (names.size() > 1 && names.back().empty()) names.pop_back();  // spreadsheets' trailing columns
+    fieldCount_ = named ? names.size() : fields.size();
+
+    auto listed = [&] {
+        std::string list;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            list += (i ? ", " : "") + quoteForMessage(names[i]);
+        return names.empty() ? std::string("no names") : list;
+    };
+    auto chosen = [&](const std::string& choice, std::string_view what) -> std::size_t {
+        if (isDigits(choice)) {
+            std::size_t number = 0;
+            for (char c : choice) number = std::min<std::size_t>(number * 10 + static_cast<std::size_t>(c - '0'), 1u << 30);
+            if (number < 1 || number > fieldCount_)
+                fail("no column " + choice + " for the " + std::string(what) + ": the file has " +
+                     std::to_string(fieldCount_) + " columns");
+            return number - 1;
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == choice) return i;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (lowerCase(names[i]) == lowerCase(choice)) return i;
+        fail("no column named " + quoteForMessage(choice) + " for the " + std::string(what) +
+             " (the columns are " + listed() + ")");
+    };
+    if (fieldCount_ < 2) fail("one column only; a record needs a time and a roll column");
+    timeField_ = choice_.time.empty() ? findDefault(names, {"time", "t"}) : chosen(choice_.time, "time");
+    rollField_ = choice_.roll.empty() ? findDefault(names, {"roll", "phi"}) : chosen(choice_.roll, "roll");
+    if (timeField_ == kNone) timeField_ = rollField_ == 0 ? 1 : 0;
+    if (rollField_ == kNone) rollField_ = timeField_ == 1 ? 0 : (timeField_ == 0 ? 1 : 0);
+    if (timeField_ == rollField_)
+        fail("the time and the roll would be the same column " + std::to_string(timeField_ + 1) +
+             "; choose them with --time and --roll");
+    auto nameOf = [&](std::size_t field) {
+        return field < names.size() && !names[field].empty() ? names[field] : "column " + std::to_string(field + 1);
+    };
+    timeName_ = nameOf(timeField_);
+    rollName_ = nameOf(rollField_);
+}
+
+void DecayFileParser::sample(const std::vector<std::string_view>& fields) {
+    const std::size_t needed = std::max(timeField_, rollField_) + 1;
+    if (fields.size() < needed)
+        fail(std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") + " where the " +
+             (timeField_ > rollField_ ? "time" : "roll") + " is field " + std::to_string(needed));
+    auto number = [&](std::size_t field, const std::string& name) {
+        const std::string_view text = fields[field];
+        double value = 0.0;
+        const std::string where = "field " + std::to_string(field + 1) + " (" + name + "): ";
+        switch (parseNumber(text, value)) {
+            case NumberError::None:
+                return value;
+            case NumberError::Empty:
+                fail(where + "empty");
+            case NumberError::NotFinite:
+                fail(where + quoteForMessage(text) + " is not a finite number");
+            default:
+                if (text.find(',') != std::string_view::npos)
+                    fail(where + quoteForMessage(text) +
+                         " has a decimal comma; export the file with a point as decimal separator");
+                fail(where + quoteForMessage(text) + " is not a decimal number");
+        }
+    };
+    const double time = number(timeField_, timeName_);
+    double roll = number(rollField_, rollName_);
+    if (choice_.radians) roll *= 180.0 / std::numbers::pi;
+    if (!record_.time.empty() && !(time > record_.time.back()))
+        fail("the time " + rolldamp::shortestText(time) + " does not follow " +
+             rolldamp::shortestText(record_.time.back()) + " of the sample before; times must increase");
+    if (!std::isfinite(roll) || std::fabs(roll) > 180.0)
+        fail("the roll " + std::string(fields[rollField_]) +
+             (choice_.radians ? " rad lies beyond pi" : " deg lies beyond 180 deg") +
+             ", so it is no roll angle" + (choice_.radians ? "" : " in degrees (--radians if it is in radians)"));
+    record_.time.push_back(time);
+    record_.rollDeg.push_back(roll);
+}
+
+DecayFile readDecayFile(const std::string& path, const DecayColumnChoice& choice, std::string_view option) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InputError(std::string(option) + ": cannot read " + quoteForMessage(path) + ": " +
+                         std::strerror(errno));
+    struct Closer {
+        int fd;
+        bool owned;
+        ~Closer() {
+            if (owned) close(fd);
+        }
+    } closer{fd, !standardInput};
+    DecayFileParser parser(standardInput ? "<stdin>" : rolldamp::io::escapeForMessage(path), choice);
+    std::string buffer(kReadBytes, '\0');
+    while (true) {
+        ssize_t n = 0;
+        do n = read(fd, buffer.data(), buffer.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            throw InputError(std::string(option) + ": cannot read " + quoteForMessage(path) + ": " +
+                             std::strerror(errno));
+        if (n == 0) break;
+        parser.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    DecayFile file;
+    file.record = parser.finish();
+    file.timeName = parser.timeName();
+    file.rollName = parser.rollName();
+    return file;
+}

@@ -1,0 +1,83 @@
+"""rolldamp.decay against rolldamp-decay: records made by scipy's solve_ivp (DOP853, not the
+library's own integrator) are analysed by both, and the package must return the program's
+JSON to the bit."""
+
+import json
+import math
+import subprocess
+
+import numpy as np
+import pytest
+from scipy.integrate import solve_ivp
+
+import rolldamp
+
+SHIP = dict(lpp=150, lpp_b=6.5, b_d=3.2, cb=0.65, cm=0.98, og_d=-0.2, bk_length=0.25,
+            bk_breadth=0.02, gm=1.5)
+SHIP_OPTIONS = ["--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm",
+                "0.98", "--og-d", "-0.2", "--bk-length", "0.25", "--bk-breadth", "0.02",
+                "--gm", "1.5"]
+
+
+def record(initial_deg, alpha=0.03, beta=0.4, period=12.0, seconds=90.0, seed=1):
+    """A decay of phi'' + 2 alpha phi' + beta phi'|phi'| + omega^2 phi = 0 from rest, sampled
+    at 10 Hz, with a little noise and an offset as a logger records it [deg]."""
+    omega = 2 * math.pi / period
+
+    def equation(_, state):
+        phi, rate = state
+        return [rate, -2 * alpha * rate - beta * rate * abs(rate) - omega**2 * phi]
+
+    time = np.arange(0, int(seconds * 10) + 1) / 10.0
+    solution = solve_ivp(equation, (0, seconds), [math.radians(initial_deg), 0.0],
+                         method="DOP853", t_eval=time, rtol=1e-11, atol=1e-12)
+    noise = np.random.default_rng(seed).normal(0.0, 0.02, time.size)
+    return time, np.degrees(solution.y[0]) + 0.3 + noise
+
+
+def write_csv(path, time, roll):
+    lines = ["time,roll"] + [f"{t!r},{r!r}" for t, r in zip(time.tolist(), roll.tolist())]
+    path.write_text("\n".join(lines) + "\n")
+
+
+def program_json(decay_program, files, options, cwd):
+    run = subprocess.run([decay_program, *files, "--json", "-", *options], cwd=cwd,
+                         capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    result = json.loads(run.stdout)
+    del result["files"]
+    return result
+
+
+@pytest.mark.parametrize("with_ship", [False, True])
+def test_pooled_records_give_the_programs_json(decay_program, tmp_path, with_ship):
+    first, second = record(15.0, seed=1), record(8.0, seed=2)
+    write_csv(tmp_path / "a.csv", *first)
+    write_csv(tmp_path / "b.csv", *second)
+    expected = program_json(decay_program, ["a.csv", "b.csv"],
+                            SHIP_OPTIONS if with_ship else [], tmp_path)
+    got = rolldamp.decay([first[0], second[0]], [first[1], second[1]],
+                         **(SHIP if with_ship else {}))
+    assert got == expected
+    assert got["alpha"] == pytest.approx(0.03, rel=0.1)
+    assert (got["linear_damping"] is None) != with_ship
+
+
+def test_radians_and_settings_as_the_program_takes_them(decay_program, tmp_path):
+    time, roll = record(12.0)
+    write_csv(tmp_path / "r.csv", time, np.radians(roll))
+    expected = program_json(decay_program, ["r.csv"],
+                            ["--radians", "--min-amplitude", "1", "--skip", "1"], tmp_path)
+    got = rolldamp.decay(time, np.radians(roll), radians=True, min_amplitude=1, skip=1)
+    assert got == expected
+
+
+@pytest.mark.parametrize("arguments, message", [
+    (dict(time=[0, 1, 1, 2], roll=[1, 2, 3, 4]), "times must increase"),
+    (dict(time=np.arange(100) / 10, roll=np.zeros(100)), "pairs of successive extremes"),
+    (dict(time=[0, 1, 2], roll=[1, 2]), "of one length"),
+    (dict(time=np.arange(900) / 10, roll=np.zeros(900), lpp=150), "the ship needs"),
+])
+def test_refusals_are_value_errors_with_the_reason(arguments, message):
+    with pytest.raises(ValueError, match=message):
+        rolldamp.decay(**arguments)

@@ -1,0 +1,299 @@
+// End-to-end tests of rolldamp-decay: records made by Boost.Odeint (tests/support/
+// decay_records.h) are written as files in the layouts loggers export, the built program
+// reads them, and its JSON must carry the library's own result for the same doubles; bad
+// files and conditions end with status 2, a message naming them and no output written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "rolldamp/decay.h"
+#include "rolldamp/number_text.h"
+#include "tests/support/child_process.h"
+#include "tests/support/decay_records.h"
+
+namespace {
+
+const std::string kDecay = ROLLDAMP_DECAY_EXE;
+using Arguments = std::vector<std::string>;
+using Json = nlohmann::json;
+
+// The README's ship with bilge keels, GM 1.5 m.
+const Arguments kShip = {"--lpp",       "150",  "--lpp-b",      "6.5",  "--b-d",  "3.2",
+                         "--cb",        "0.65", "--cm",         "0.98", "--og-d", "-0.2",
+                         "--bk-length", "0.25", "--bk-breadth", "0.02", "--gm",   "1.5"};
+
+rolldamp::DecayShip ship() {
+    rolldamp::DecayShip s;
+    rolldamp::Particulars& p = s.particulars;
+    p.Lpp = 150, p.LppOverB = 6.5, p.BOverD = 3.2, p.Cb = 0.65, p.Cm = 0.98, p.OGOverD = -0.2;
+    p.hasBilgeKeels = true, p.lBKOverLpp = 0.25, p.bBKOverB = 0.02;
+    s.metacentricHeight = 1.5;
+    return s;
+}
+
+// A full-scale decay (Tn about 12 s) with noise, offset and drift: what a logger records.
+rolldamp::DecayRecord fullScaleRecord(double initialDeg, std::uint32_t seed) {
+    decay_records::Recording how;
+    how.initialDeg = initialDeg;
+    how.sampleHz = 10.0;
+    how.durationSeconds = 90.0;
+    how.restSeconds = 2.0;
+    how.offsetDeg = 0.4;
+    how.driftDegPerSecond = 0.002;
+    how.noiseDeg = 0.02;
+    how.seed = seed;
+    return decay_records::integratedRecord({0.03, 0.4, 2.0 * std::numbers::pi / 12.0}, how);
+}
+
+std::string text(double value) { return rolldamp::shortestText(value); }
+
+// The record as text: a header, then a line per sample with `layout` making the fields.
+std::string recordText(const rolldamp::DecayRecord& record, const std::string& header,
+                       const std::function<std::string(double, double)>& layout, const std::string& lineEnd = "\n") {
+    std::string out = header + lineEnd;
+    for (std::size_t i = 0; i < record.time.size(); ++i) out += layout(record.time[i], record.rollDeg[i]) + lineEnd;
+    return out;
+}
+
+std::string plainCsv(const rolldamp::DecayRecord& record) {
+    return recordText(record, "time,roll", [](double t, double r) { return text(t) + "," + text(r); });
+}
+
+ProgramOutcome run(const Arguments& arguments, const std::string& workDir, std::string_view input = {}) {
+    std::vector<std::string> argv{kDecay};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ProgramOptions options;
+    options.workDir = workDir;
+    ChildProcess child(argv, options);
+    child.writeInput(input);
+    return child.finish();
+}
+
+rolldamp::DecayResult libraryResult(std::vector<rolldamp::DecayRecord> records, bool withShip) {
+    rolldamp::DecayInput input;
+    input.records = std::move(records);
+    if (withShip) input.ship = ship();
+    return rolldamp::analyzeRollDecay(input);
+}
+
+// The JSON's number, read back as the double it was written from.
+double number(const Json& value) {
+    EXPECT_TRUE(value.is_number()) << value.dump();
+    return value.get<double>();
+}
+
+class DecayProgram : public ::testing::Test {
+protected:
+    TempDir dir;
+    rolldamp::DecayRecord first = fullScaleRecord(15.0, 1);
+    rolldamp::DecayRecord second = fullScaleRecord(9.0, 2);
+};
+
+TEST_F(DecayProgram, JsonCarriesTheLibrarysResultForPooledFiles) {
+    writeFileBytes(dir.file("first.csv"), plainCsv(first));
+    writeFileBytes(dir.file("second.csv"), plainCsv(second));
+    Arguments arguments{"first.csv", "second.csv", "--json", "-"};
+    arguments.insert(arguments.end(), kShip.begin(), kShip.end());
+    const ProgramOutcome outcome = run(arguments, dir.path());
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const Json json = Json::parse(outcome.out);
+
+    const rolldamp::DecayResult expected = libraryResult({first, second}, true);
+    ASSERT_FALSE(expected.refusal);
+    for (const rolldamp::DecayQuantity& q : rolldamp::kDecayQuantities) {
+        EXPECT_EQ(number(json[std::string(q.name)]), expected.fit.*q.field) << q.name;
+        EXPECT_EQ(number(json["extinction"][std::string(q.name)]), expected.extinctionFit.*q.field) << q.name;
+    }
+    EXPECT_EQ(number(json["damped_period"]), expected.dampedPeriod);
+    EXPECT_EQ(number(json["r_squared"]), expected.rSquared);
+    EXPECT_EQ(number(json["rms_residual_deg"]), expected.rmsResidualDeg);
+    EXPECT_EQ(number(json["amplitude_range_deg"][1]), expected.largestAmplitudeDeg);
+    ASSERT_EQ(json["offset_deg"].size(), 2u);
+    EXPECT_EQ(number(json["offset_deg"][1]), expected.records[1].fitOffsetDeg);
+    ASSERT_EQ(json["extremes"][0].size(), expected.records[0].extremes.size());
+    EXPECT_EQ(number(json["extremes"][0][2]["time"]), expected.records[0].extremes[2].time);
+    EXPECT_EQ(json["extinction"]["points"].size(), expected.extinction.size());
+    const rolldamp::DecayDimensional& d = *expected.dimensional;
+    EXPECT_EQ(number(json["linear_damping"]), d.linearDamping);
+    EXPECT_EQ(number(json["quadratic_damping"]), d.quadraticDamping);
+    EXPECT_EQ(number(json["roll_inertia"]), d.rollInertia);
+    EXPECT_EQ(number(json["restoring"]), d.restoring);
+    ASSERT_EQ(json["comparison"].size(), d.comparison.size());
+    EXPECT_EQ(number(json["comparison"][0]["predicted_B44"]), d.comparison[0].predictedB44);
+    EXPECT_EQ(number(json["prediction"]["linear_damping"]), d.prediction.linearDamping);
+    EXPECT_EQ(json["units"]["linear_damping"], "N m s/rad");
+    // The coefficients are the decay's: the records were made with alpha 0.03, beta 0.4.
+    EXPECT_NEAR(number(json["alpha"]), 0.03, 0.003);
+    EXPECT_NEAR(number(json["beta"]), 0.4, 0.04);
+}
+
+TEST_F(DecayProgram, ReportShowsTheCoefficientsAndTheMeasuredDamping) {
+    writeFileBytes(dir.file("first.csv"), plainCsv(first));
+    Arguments arguments{"first.csv", "--hydrodyn", "hydrodyn.txt", "--svg", "decay.svg"};
+    arguments.insert(arguments.end(), kShip.begin(), kShip.end());
+    const ProgramOutcome outcome = run(arguments, dir.path());
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    const rolldamp::DecayResult expected = libraryResult({first}, true);
+    auto line = [](const char* symbol, double value, const char* unit) {
+        char buffer[128];
+        char numberText[64];
+        std::snprintf(numberText, sizeof numberText, "%.6g %s", value, unit);
+        std::snprintf(buffer, sizeof buffer, "\n%-9s%-28s", symbol, numberText);
+        return std::string(buffer);
+    };
+    EXPECT_NE(outcome.out.find(line("alpha", expected.fit.alpha, "1/s")), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(line("Tn", expected.fit.naturalPeriod, "s")), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(line("B1", expected.dimensional->linearDamping, "N m s/rad")), std::string::npos)
+        << outcome.out;
+
+    // HydroDyn's row 4, column 4 of each block, read back.
+    const std::string hydroDyn = readFileBytes(dir.file("hydrodyn.txt"));
+    std::vector<double> diagonal;
+    std::size_t at = 0;
+    for (int row = 0; row < 12; ++row) {
+        const std::size_t end = hydroDyn.find('\n', at);
+        if (row == 3 || row == 9) {
+            std::vector<std::string> words;
+            std::string word;
+            for (char c : hydroDyn.substr(at, end - at)) {
+                if (c == ' ') {
+                    if (!word.empty()) words.push_back(word);
+                    word.clear();
+                } else {
+                    word += c;
+                }
+            }
+            if (!word.empty()) words.push_back(word);
+            ASSERT_GE(words.size(), 6u);
+            double value = 0.0;
+            std::from_chars(words[3].data(), words[3].data() + words[3].size(), value);
+            diagonal.push_back(value);
+        }
+        at = end + 1;
+    }
+    EXPECT_EQ(diagonal, (std::vector<double>{expected.dimensional->linearDamping,
+                                             expected.dimensional->quadraticDamping}));
+    const std::string svg = readFileBytes(dir.file("decay.svg"));
+    EXPECT_TRUE(svg.starts_with("<svg ") && svg.ends_with("</svg>\n"));
+    EXPECT_NE(svg.find("the method's prediction"), std::string::npos);
+}
+
+// The same record in the layouts loggers and spreadsheets write, chosen by name, by
+// number and by default: each must give the coefficients of the plain CSV to the bit.
+TEST_F(DecayProgram, LayoutsAndColumnChoicesGiveTheSameCoefficients) {
+    rolldamp::DecayRecord radians = first;
+    for (double& roll : radians.rollDeg) roll *= std::numbers::pi / 180.0;
+    const auto triple = [](double t, double r) { return "7\t" + text(r) + "\t" + text(t); };
+    struct Case {
+        const char* name;
+        std::string content;
+        Arguments options;
+        bool viaStandardInput = false;
+        bool inRadians = false;
+    };
+    const std::vector<Case> cases{
+        {"plain CSV", plainCsv(first), {}},
+        {"tabs, columns by name, BOM, CR LF",
+         "\xEF\xBB\xBF" + recordText(first, "pitch\tRoll [deg]\tTime [s]", triple, "\r\n"),
+         {"--time", "Time [s]", "--roll", "Roll [deg]"}},
+        {"tabs, columns found by their names' look", recordText(first, "pitch\tRoll [deg]\tTime [s]", triple), {}},
+        {"blanks, quotes, comments, columns by number",
+         "# logger 12, channel 3\n" +
+             recordText(first, "\"heave m\"  \"roll\"    time",
+                        [](double t, double r) { return "0.5   \"" + text(r) + "\"   " + text(t); }),
+         {"--time", "3", "--roll", "2"}},
+        {"no header, numpy's commented names",
+         "# t phi\n" + recordText(first, "", [](double t, double r) { return text(t) + " " + text(r); }).substr(1),
+         {}},
+        {"standard input", plainCsv(first), {"-"}, true},
+        {"radians", recordText(radians, "t,phi", [](double t, double r) { return text(t) + "," + text(r); }),
+         {"--radians"}, false, true},
+    };
+    rolldamp::DecayRecord converted = radians;
+    for (double& roll : converted.rollDeg) roll *= 180.0 / std::numbers::pi;  // as the reader converts
+    const double expectedAlpha = libraryResult({first}, false).fit.alpha;
+    const double expectedRadiansAlpha = libraryResult({converted}, false).fit.alpha;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arguments arguments = c.options;
+        if (!c.viaStandardInput) {
+            writeFileBytes(dir.file("record.txt"), c.content);
+            arguments.insert(arguments.begin(), "record.txt");
+        }
+        arguments.insert(arguments.end(), {"--json", "-"});
+        const ProgramOutcome outcome = run(arguments, dir.path(), c.viaStandardInput ? c.content : "");
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        const Json json = Json::parse(outcome.out);
+        EXPECT_EQ(number(json["alpha"]), c.inRadians ? expectedRadiansAlpha : expectedAlpha);
+        EXPECT_EQ(json["files"][0], c.viaStandardInput ? "<stdin>" : "record.txt");
+    }
+}
+
+// Every refusal: status 2, one line naming the file, line or condition, and the existing
+// output untouched.
+TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
+    const std::string good = plainCsv(first);
+    std::string backwards = good;
+    backwards.replace(backwards.find("\n0.2,"), 5, "\n0.05,");  // the third sample before the second
+    std::string word = good;
+    word.replace(word.find("\n0.3,") + 5, 0, "x");
+    rolldamp::DecayRecord growing = first;  // played backwards
+    std::reverse(growing.rollDeg.begin(), growing.rollDeg.end());
+    Arguments badShip = kShip;
+    badShip[1] = "-150";
+    rolldamp::DecayRecord shortRecord;
+    for (std::size_t i = 0; i < 150; ++i) {  // 15 s: about one and a half cycles
+        shortRecord.time.push_back(first.time[i]);
+        shortRecord.rollDeg.push_back(first.rollDeg[i]);
+    }
+    struct Case {
+        const char* name;
+        std::string content;
+        Arguments options;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"time not increasing", backwards, {}, "rec.csv:4: the time 0.05 does not follow 0.1"},
+        {"a word for a number", word, {}, "rec.csv:5: field 2 (roll): 'x"},
+        {"too few extremes", plainCsv(shortRecord), {}, "pairs of successive extremes reach the minimum amplitude"},
+        {"growing amplitude", plainCsv(growing), {}, "'rec.csv': the roll amplitude grows"},
+        {"no such column", good, {"--roll", "heel"}, "rec.csv:1: no column named 'heel' for the roll (the columns are"},
+        {"column number beyond the header", good, {"--time", "3"}, "rec.csv:1: no column 3 for the time"},
+        {"degrees beyond 180", recordText(first, "time,roll", [](double t, double r) { return text(t) + "," + text(r * 20); }),
+         {}, "rec.csv:2: the roll 3"},
+        {"semicolons", "time;roll\n0;1\n", {}, "rec.csv:1: the fields are separated by semicolons"},
+        {"no samples", "time,roll\n", {}, "rec.csv:1: no samples after the header"},
+        {"a particular without meaning", good, badShip, "--lpp: must be"},
+        {"hydrodyn without the ship", good, {"--hydrodyn", "h.txt"}, "--hydrodyn needs the ship"},
+        {"bad minimum amplitude", good, {"--min-amplitude", "0"}, "--min-amplitude: must be greater than 0"},
+        {"bad skip", good, {"--skip", "1.5"}, "--skip: '1.5' is not a number of half cycles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(dir.file("rec.csv"), c.content);
+        writeFileBytes(dir.file("out.json"), "kept\n");
+        Arguments arguments{"rec.csv", "--json", "out.json"};
+        for (std::size_t i = 0; i + 1 < c.options.size(); i += 2) {
+            auto at = std::find(arguments.begin(), arguments.end(), c.options[i]);
+            if (at != arguments.end())
+                *(at + 1) = c.options[i + 1];
+            else
+                arguments.insert(arguments.end(), {c.options[i], c.options[i + 1]});
+        }
+        const ProgramOutcome outcome = run(arguments, dir.path());
+        EXPECT_EQ(outcome.exitStatus, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+        EXPECT_EQ(readFileBytes(dir.file("out.json")), "kept\n");
+        EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    }
+}
+
+}  // namespace
