@@ -13,85 +13,29 @@
 
 #include "rolldamp/fit.h"
 #include "tests/support/child_process.h"
+#include "tests/support/tool_runs.h"
 
 namespace {
 
 const std::string kFit = ROLLDAMP_FIT_EXE;
 const std::string kSweep = ROLLDAMP_SWEEP_EXE;
 
-using Arguments = std::vector<std::string>;
-
-// The README's ship with bilge keels, GM 1.5 m.
-const Arguments kShip = {"--lpp",       "150",  "--lpp-b",      "6.5",  "--b-d",  "3.2",
-                         "--cb",        "0.65", "--cm",         "0.98", "--og-d", "-0.2",
-                         "--bk-length", "0.25", "--bk-breadth", "0.02", "--gm",   "1.5"};
+// The worked example's ship with bilge keels, GM 1.5 m.
+const Arguments kShip = withOptions(optionsOf(workedExampleShip(), false), {"--gm", "1.5"});
 
 rolldamp::FitInput shipInput() {
     rolldamp::FitInput input;
-    rolldamp::Particulars& p = input.particulars;
-    p.Lpp = 150, p.LppOverB = 6.5, p.BOverD = 3.2, p.Cb = 0.65, p.Cm = 0.98, p.OGOverD = -0.2;
-    p.hasBilgeKeels = true, p.lBKOverLpp = 0.25, p.bBKOverB = 0.02;
+    input.particulars = workedExampleShip();
     input.metacentricHeight = 1.5;
     return input;
 }
 
 // The ship with the value of an option replaced where it has one, added where not.
-Arguments shipWith(const Arguments& options) {
-    Arguments arguments = kShip;
-    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
-        std::size_t at = 0;
-        while (at < arguments.size() && arguments[at] != options[i]) at += 2;
-        if (at < arguments.size()) {
-            arguments[at + 1] = options[i + 1];
-        } else {
-            arguments.push_back(options[i]);
-            arguments.push_back(options[i + 1]);
-        }
-    }
-    return arguments;
-}
+Arguments shipWith(const Arguments& options) { return withOptions(kShip, options); }
 
 ProgramOutcome run(const std::string& program, const Arguments& arguments,
                    const std::string& workDir = {}, std::string_view input = {}) {
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    ProgramOptions options;
-    options.workDir = workDir;
-    ChildProcess child(argv, options);
-    child.writeInput(input);
-    return child.finish();
-}
-
-double parseDouble(const std::string& text) {
-    double value = std::nan("");
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
-    return value;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> split(const std::string& line, char separator) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
-    if (!line.empty() && line.back() == separator) fields.emplace_back();
-    return fields;
-}
-
-std::vector<std::string> filesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    return names;
+    return runTool(program, arguments, input, workDir);
 }
 
 // The JSON text of one number in a flat record: the characters after "key": up to the
@@ -149,58 +93,30 @@ TEST(FitProgram, GivenPeriodIsReportedAsGiven) {
 }
 
 // rolldamp-sweep's CSV for the ship at the natural period the fit's JSON reports, at the
-// roll amplitudes given: its header and rows, split into fields.
-struct SweepTable {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-
-    std::size_t column(const std::string& name) const {
-        for (std::size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return i;
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
-};
-
-SweepTable sweepAtNaturalPeriod(const std::string& fitJson, const std::string& rolls) {
+// roll amplitudes given.
+Csv sweepAtNaturalPeriod(const std::string& fitJson, const std::string& rolls) {
     const ProgramOutcome sweep =
-        run(kSweep, {"--lpp",        "150",
-                     "--lpp-b",      "6.5",
-                     "--b-d",        "3.2",
-                     "--cb",         "0.65",
-                     "--cm",         "0.98",
-                     "--og-d",       "-0.2",
-                     "--bk-length",  "0.25",
-                     "--bk-breadth", "0.02",
-                     "--gm",         "1.5",
-                     "--roll",       rolls,
-                     "--period",     numberText(fitJson, 0, "natural_period")});
+        run(kSweep, withOptions(kShip, {"--roll", rolls, "--period",
+                                        numberText(fitJson, 0, "natural_period")}));
     EXPECT_EQ(sweep.exitStatus, 0) << sweep.err;
-    SweepTable table;
-    for (const std::string& line : linesOf(sweep.out)) {
-        if (table.header.empty())
-            table.header = split(line, ',');
-        else
-            table.rows.push_back(split(line, ','));
-    }
-    return table;
+    return parseCsv(sweep.out);
 }
 
 // zeta comes from one library function for both programs, at the method's omega of Tn.
 TEST(FitProgram, TableEqualsTheSweepsToTheLastBit) {
     const ProgramOutcome fit = run(kFit, shipWith({"--json", "-"}));
     ASSERT_EQ(fit.exitStatus, 0) << fit.err;
-    const SweepTable sweep = sweepAtNaturalPeriod(fit.out, "5,10,15,20,25,30");
+    const Csv sweep = sweepAtNaturalPeriod(fit.out, "5,10,15,20,25,30");
     ASSERT_EQ(sweep.rows.size(), 6u);
     std::size_t row = fit.out.find("\"amplitudes\"");
-    for (const std::vector<std::string>& fields : sweep.rows) {
+    for (std::size_t r = 0; r < sweep.rows.size(); ++r) {
         row = fit.out.find("{\"roll_deg\"", row + 1);
         ASSERT_NE(row, std::string::npos);
         for (const auto& [json, csv] :
              {std::pair{"roll_deg", "roll"}, std::pair{"B44HAT", "B44HAT"}, std::pair{"B44", "B44"},
               std::pair{"zeta", "zeta"}})
-            EXPECT_EQ(numberText(fit.out, row, json), fields[sweep.column(csv)])
-                << json << " at " << fields[sweep.column("roll")] << " deg";
+            EXPECT_EQ(numberText(fit.out, row, json), sweep.text(r, csv))
+                << json << " at " << sweep.text(r, "roll") << " deg";
     }
 }
 
@@ -210,15 +126,15 @@ TEST(FitProgram, ResidualIsTheLargestDifferenceFromTheSweepsDamping) {
     const ProgramOutcome fit = run(kFit, shipWith({"--json", "-"}));
     ASSERT_EQ(fit.exitStatus, 0) << fit.err;
     const nlohmann::json json = nlohmann::json::parse(fit.out);
-    const SweepTable sweep = sweepAtNaturalPeriod(fit.out, "2:30:0.5");
+    const Csv sweep = sweepAtNaturalPeriod(fit.out, "2:30:0.5");
     ASSERT_EQ(sweep.rows.size(), 57u);
     const double B1 = json.at("linear_damping"), B2 = json.at("quadratic_damping");
     const double omega = json.at("natural_frequency");
     constexpr double kPi = 3.141592653589793;
     double largest = 0.0;
-    for (const std::vector<std::string>& fields : sweep.rows) {
-        const double roll = parseDouble(fields[sweep.column("roll")]);
-        const double B44 = parseDouble(fields[sweep.column("B44")]);
+    for (std::size_t r = 0; r < sweep.rows.size(); ++r) {
+        const double roll = sweep.number(r, "roll");
+        const double B44 = sweep.number(r, "B44");
         const double fitted = B1 + (8 / (3 * kPi)) * omega * (roll * kPi / 180) * B2;
         largest = std::fmax(largest, std::fabs(fitted - B44) / B44);
     }
@@ -417,7 +333,7 @@ TEST_P(FitErrorTest, OneLineStatusTwoNothingWritten) {
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, FitErrorTest, testing::ValuesIn(kErrorCases), caseName);
@@ -428,7 +344,7 @@ TEST(FitOutputs, AFailedOutputLeavesTheOthersUnwritten) {
         run(kFit, shipWith({"--hydrodyn", "hd.txt", "--json", "missing/result.json"}), dir.path());
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_NE(outcome.err.find("missing/result.json"), std::string::npos) << outcome.err;
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{});
 }
 
 TEST(FitOutputs, FileThatIsStandardOutputWouldReplaceTheReport) {
@@ -465,7 +381,7 @@ TEST(FitOutputs, NamedFileIsReplacedWhole) {
     const ProgramOutcome outcome = run(kFit, shipWith({"--hydrodyn", "hd.txt"}), dir.path());
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     EXPECT_EQ(linesOf(readFileBytes(dir.file("hd.txt"))).size(), 12u);
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"hd.txt"});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"hd.txt"});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -510,10 +426,10 @@ TEST(FitBatch, EveryRowIsTheLibrarysFitFromAFileOrStandardInput) {
                   "lpp,lpp-b,b-d,cb,cm,og-d,bk-length,bk-breadth,gm,natural-period,natural_period,"
                   "restoring,roll_inertia,linear_damping,quadratic_damping,"
                   "fit_max_relative_residual,alpha,beta,extinction_a,extinction_b,warnings");
-        const std::vector<std::string> header = split(lines[0], ',');
+        const std::vector<std::string> header = splitFields(lines[0], ',');
         for (std::size_t row = 0; row < 3; ++row) {
             SCOPED_TRACE("row " + std::to_string(row + 1));
-            const std::vector<std::string> fields = split(lines[row + 1], ',');
+            const std::vector<std::string> fields = splitFields(lines[row + 1], ',');
             ASSERT_EQ(fields.size(), header.size());
             const rolldamp::FitResult expected = rolldamp::fitRollDamping(ships[row]);
             for (std::size_t c = 10; c + 1 < header.size(); ++c)
@@ -527,9 +443,9 @@ TEST(FitBatch, EveryRowIsTheLibrarysFitFromAFileOrStandardInput) {
             EXPECT_EQ(fields.back(), warnings);
         }
         // The inputs as given: no bilge keels, no period where the file has none.
-        EXPECT_EQ(split(lines[1], ',')[9], "");
-        EXPECT_EQ(split(lines[2], ',')[9], "12");
-        EXPECT_EQ(split(lines[3], ',')[6], "");
+        EXPECT_EQ(splitFields(lines[1], ',')[9], "");
+        EXPECT_EQ(splitFields(lines[2], ',')[9], "12");
+        EXPECT_EQ(splitFields(lines[3], ',')[6], "");
     }
 }
 
@@ -583,7 +499,7 @@ TEST_P(FitBatchErrorTest, OneLineStatusTwoNoOutputFile) {
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(filesIn(dir.path()).size(), 5u) << "fits.csv or a temporary file left behind";
+    EXPECT_EQ(folderEntries(dir.path()).size(), 5u) << "fits.csv or a temporary file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(CasesFiles, FitBatchErrorTest, testing::ValuesIn(kBatchErrorCases),

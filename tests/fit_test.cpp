@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/named_ships.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ Particulars ship(double Lpp, double LppOverB, double BOverD, double Cb, double C
     return p;
 }
 
-// The README's ship, with bilge keels.
-Particulars referenceShip() { return ship(150, 6.5, 3.2, 0.65, 0.98, -0.2, 0.25, 0.02); }
 
 FitInput fitInput(const Particulars& particulars, double gm) {
     FitInput input;
@@ -83,7 +82,7 @@ TEST(FitNaturalPeriod, ImoEstimateMatchesHandCalculation) {
 }
 
 TEST(FitNaturalPeriod, GivenPeriodIsUsedAsIs) {
-    FitInput input = fitInput(referenceShip(), 1.5);
+    FitInput input = fitInput(workedExampleShip(), 1.5);
     input.hasNaturalPeriod = true;
     input.naturalPeriod = 14.0;
     const FitResult result = fitRollDamping(input);
@@ -116,7 +115,7 @@ TEST(FitRestoring, RestoringAndInertiaMatchHandCalculation) {
 // The fit against the method.
 
 TEST(FitAgainstModel, TableHoldsTheMethodAtTheNaturalPeriod) {
-    const FitInput input = fitInput(referenceShip(), 1.5);
+    const FitInput input = fitInput(workedExampleShip(), 1.5);
     const FitResult result = fitRollDamping(input);
     ASSERT_EQ(result.amplitudes.size(), 6u);
     // One omega for the period: omegaHat = omega_n sqrt(B / 2g), with the method's g.
@@ -125,7 +124,7 @@ TEST(FitAgainstModel, TableHoldsTheMethodAtTheNaturalPeriod) {
         result.naturalFrequency * std::sqrt(result.breadth / (2.0 * static_cast<double>(9.81f))));
     for (const FitTableRow& row : result.amplitudes) {
         SCOPED_TRACE(row.rollDeg);
-        Particulars p = referenceShip();
+        Particulars p = workedExampleShip();
         p.phiDeg = row.rollDeg;
         p.Tw = result.naturalPeriod;
         const Derived derived = deriveParticulars(p);
@@ -142,7 +141,7 @@ TEST(FitAgainstModel, RelativeResidualsAreOrthogonalToTheBasis) {
     // the amplitude leaves sum(r / B_eq) = 0 and sum(amplitude r / B_eq) = 0 (the normal
     // equations); the fit's amplitudes are every half degree from 2 to 30. The largest |r|
     // there is the reported residual.
-    FitInput input = fitInput(referenceShip(), 1.5);
+    FitInput input = fitInput(workedExampleShip(), 1.5);
     input.tableAmplitudesDeg.clear();
     for (int i = 0; i <= 56; ++i) input.tableAmplitudesDeg.push_back(2.0 + 0.5 * i);
     const FitResult result = fitRollDamping(input);
@@ -179,7 +178,7 @@ TEST(FitAgainstModel, ExactForADampingLinearInTheAmplitude) {
 // method's damping to its seven digits: the slope by a central difference of the method
 // over 2.0000105 -+ 0.001 deg (truncation error about 1e-7 of it).
 TEST(FitAgainstModel, NarrowestRangeKeepsTheMethodsDigits) {
-    FitInput input = withFitRange(fitInput(referenceShip(), 1.5), 2.0, 2.000021);
+    FitInput input = withFitRange(fitInput(workedExampleShip(), 1.5), 2.0, 2.000021);
     ASSERT_FALSE(findInvalidFitInput(input));
     input.tableAmplitudesDeg = {2.0000105 - 0.001, 2.0000105 + 0.001};
     const FitResult result = fitRollDamping(input);
@@ -249,7 +248,7 @@ struct DecayCase {
 
 TEST(FitDecay, ExtinctionCoefficientsMatchTheIntegratedDecay) {
     const DecayCase cases[] = {
-        {"reference ship with bilge keels", referenceShip(), 1.5},
+        {"reference ship with bilge keels", workedExampleShip(), 1.5},
         {"bare hull, low GM", ship(120, 6.2, 4.0, 0.58, 0.92, -0.8), 0.8},
         {"full tanker with bilge keels", ship(250, 5.6, 2.6, 0.82, 0.99, 0.1, 0.3, 0.02), 6.0},
     };
@@ -320,18 +319,18 @@ FitInput changedAmplitudes(FitInput input, std::vector<double> amplitudes) {
 TEST(FitWarnings, NameWhatIsOutsideOrUnreliable) {
     // The fit over 5 to 20 degrees keeps the residual of these ships under 5 %, so that
     // only the warning a case is about appears.
-    const FitInput reference = withFitRange(fitInput(referenceShip(), 1.5), 5, 20);
+    const FitInput reference = withFitRange(fitInput(workedExampleShip(), 1.5), 5, 20);
     const WarningCase cases[] = {
         {"inside every range, fitted closely", reference, {}, ""},
         // The method's damping curves upwards below 5 degrees; the relative differences from
         // a line reach 10.9 % at 2 degrees.
         {"fit over 2 to 30 deg",
-         fitInput(referenceShip(), 1.5),
+         fitInput(workedExampleShip(), 1.5),
          {"fit-residual"},
          "the fit differs from the method by up to 10.9 % over 2 to 30 deg (more than 5.0 %)"},
         // Over 10 to 30 degrees the line through the curve crosses zero above 0 degrees.
         {"fit over 10 to 30 deg",
-         withFitRange(fitInput(referenceShip(), 1.5), 10, 30),
+         withFitRange(fitInput(workedExampleShip(), 1.5), 10, 30),
          {"negative-damping"},
          "the linear damping B1 is negative: a simulated roll would gain energy at some "
          "amplitudes; try a narrower fit range"},
@@ -393,7 +392,7 @@ TEST(FitWarnings, NegativeB2OfANegativeEddyComponentSaysWhy) {
 
 TEST(FitWarnings, OmegaHatMessageNamesTheNaturalPeriod) {
     const FitResult result =
-        fitRollDamping(withPeriod(withFitRange(fitInput(referenceShip(), 1.5), 5, 20), 3.0));
+        fitRollDamping(withPeriod(withFitRange(fitInput(workedExampleShip(), 1.5), 5, 20), 3.0));
     ASSERT_GE(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].message.find("omegaHat = 2.2"), 0u) << result.warnings[0].message;
     EXPECT_NE(result.warnings[0].message.find("at the natural period lies above the method's "
@@ -409,7 +408,7 @@ struct NonFiniteCase {
 };
 
 TEST(FitWarnings, NonFiniteResultsNameTheirInput) {
-    const FitInput reference = withFitRange(fitInput(referenceShip(), 1.5), 5, 20);
+    const FitInput reference = withFitRange(fitInput(workedExampleShip(), 1.5), 5, 20);
     const NonFiniteCase cases[] = {
         // C44 = 1025 * 9.81 * 16226 * 1e308 overflows; Tn = 2 C B / sqrt(GM) and with it
         // omegaHat (4e153) are far out of range first.
@@ -460,10 +459,10 @@ TEST(FitWarnings, NonFiniteResultsNameTheirInput) {
 // damping is finite (the unit B44HAT rho volume B^2 sqrt(2g / B) is 8.0e6 rho here).
 
 TEST(FitScale, AnyWaterDensityScalesTheDampingAlike) {
-    const FitResult seaWater = fitRollDamping(fitInput(referenceShip(), 1.5));
+    const FitResult seaWater = fitRollDamping(fitInput(workedExampleShip(), 1.5));
     for (const double rho : {1e-300, 1e-160, 1.0, 1e140, 1e300}) {
         SCOPED_TRACE(rho);
-        FitInput input = fitInput(referenceShip(), 1.5);
+        FitInput input = fitInput(workedExampleShip(), 1.5);
         input.waterDensity = rho;
         const FitResult result = fitRollDamping(input);
         const double ratio = rho / kSeaWaterDensity;
@@ -496,7 +495,7 @@ FitInput changed(FitInput input, void (*change)(FitInput&)) {
 }
 
 TEST(FitInputCheck, NamesTheFirstInvalidInput) {
-    const FitInput valid = fitInput(referenceShip(), 1.5);
+    const FitInput valid = fitInput(workedExampleShip(), 1.5);
     const InvalidCase cases[] = {
         {"valid", valid, nullptr},
         {"roll amplitude and wave period are not read",
@@ -615,7 +614,7 @@ void expectRollMatrix(const std::vector<std::string>& lines, std::size_t first, 
 }
 
 TEST(FitSolverFiles, HydroDynBlocksParseBackToB1AndB2) {
-    const FitResult result = fitRollDamping(fitInput(referenceShip(), 1.5));
+    const FitResult result = fitRollDamping(fitInput(workedExampleShip(), 1.5));
     const std::string text = hydroDynDampingBlocks(result);
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 12u);
@@ -633,7 +632,7 @@ TEST(FitSolverFiles, HydroDynBlocksParseBackToB1AndB2) {
 }
 
 TEST(FitSolverFiles, MatrixParsesBackToB1) {
-    const FitResult result = fitRollDamping(fitInput(referenceShip(), 1.5));
+    const FitResult result = fitRollDamping(fitInput(workedExampleShip(), 1.5));
     const std::vector<std::string> lines = linesOf(linearDampingMatrix(result));
     ASSERT_EQ(lines.size(), 6u);
     expectRollMatrix(lines, 0, result.linearDamping, "");

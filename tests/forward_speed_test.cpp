@@ -12,6 +12,7 @@
 
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
+#include "tests/support/named_ships.h"
 
 namespace {
 
@@ -24,13 +25,17 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // OG/d -0.2, 10 deg, Tw 12 s, bilge keels 0.25 / 0.02), whose zero-speed components the run
 // printed to sixteen digits.
 Particulars completeRunShip(double speed) {
-    return {150.0, 6.5, 3.2, 0.65, 0.98, -0.2, 10.0, 12.0, true, 0.25, 0.02, speed};
+    Particulars ship = workedExampleShip();
+    ship.speed = speed;
+    return ship;
 }
 
 // The reference hull of the method's worked figures (Lpp 100 m, Lpp/B 6, B/d 3, Cb 0.7,
 // Cm 0.95, OG/d -0.3, 10 deg, Tw 10 s, bilge keels 0.25 / 0.025).
-Particulars referenceHull(double speed) {
-    return {100.0, 6.0, 3.0, 0.7, 0.95, -0.3, 10.0, 10.0, true, 0.25, 0.025, speed};
+Particulars referenceHullAt(double speed) {
+    Particulars ship = referenceHull();
+    ship.speed = speed;
+    return ship;
 }
 
 void expectRelative(const char* name, double actual, double expected, double tolerance) {
@@ -169,7 +174,7 @@ TEST(ForwardSpeedFactors, WaveTendsToA2AndStartsAtOne) {
     expectRelative("wave factor at Omega 5.34", waveSpeedFactor(fast, deriveParticulars(fast)),
                    3.815824081, 1e-9);
     for (const double Tw : {6.0, 10.0, 14.0}) {
-        Particulars atRest = referenceHull(0.0);
+        Particulars atRest = referenceHullAt(0.0);
         atRest.Tw = Tw;
         EXPECT_NEAR(waveSpeedFactor(atRest, deriveParticulars(atRest)), 1.0, 1e-3) << Tw << " s";
     }
@@ -192,7 +197,7 @@ TEST(ForwardSpeedLift, ProportionalToTheSpeed) {
 // t = OG/d: 15.7 at t = -1.5, 2.26 at -0.3, 0.62667 at 0.2, 0.58 at 0.3 (its least value:
 // the bracket never vanishes, so neither does the lift for any G).
 TEST(ForwardSpeedLift, DependsOnGThroughItsBracket) {
-    Particulars ship = referenceHull(5.0);
+    Particulars ship = referenceHullAt(5.0);
     ship.OGOverD = 0.0;
     const double atWaterline = liftComponent(ship, deriveParticulars(ship));
     for (const auto& [OGOverD, bracket] : {std::pair{-1.5, 15.7}, std::pair{-0.3, 2.26},
@@ -208,7 +213,7 @@ TEST(ForwardSpeedLift, DependsOnGThroughItsBracket) {
 // the lift steps by 1.1828692 and 1.5486075 against kappa 0, and Cm does nothing else.
 TEST(ForwardSpeedLift, BilgeFactorStepsAtCm092And097) {
     const auto liftAt = [](double Cm) {
-        Particulars ship = referenceHull(5.0);
+        Particulars ship = referenceHullAt(5.0);
         ship.Cm = Cm;
         return liftComponent(ship, deriveParticulars(ship));
     };
@@ -225,7 +230,7 @@ TEST(ForwardSpeedLift, BilgeFactorStepsAtCm092And097) {
 // lift changes sign there.
 TEST(ForwardSpeedLift, VanishesWithItsLiftSlope) {
     const auto liftAt = [](double LppOverB) {
-        Particulars ship = referenceHull(5.0);
+        Particulars ship = referenceHullAt(5.0);
         ship.Cm = 0.98;
         ship.LppOverB = LppOverB;
         return liftComponent(ship, deriveParticulars(ship));
@@ -327,7 +332,7 @@ TEST(ForwardSpeedRefusals, NegativeOrNonFiniteSpeeds) {
     };
     for (const SpeedRefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Particulars ship = referenceHull(c.speed);
+        Particulars ship = referenceHullAt(c.speed);
         ship.hasBilgeKeels = c.hasBilgeKeels;
         const std::optional<NonPhysicalValue> refused = findNonPhysical(ship);
         const std::optional<NonPhysicalValue> froude = findInvalidValue(Input::Froude, c.speed);
@@ -347,7 +352,7 @@ TEST(ForwardSpeedRefusals, NegativeOrNonFiniteSpeeds) {
         EXPECT_EQ(froude->name, "froude");
         EXPECT_EQ(fitRefused->name, "speed");
     }
-    Particulars twoFaults = referenceHull(-1.0);
+    Particulars twoFaults = referenceHullAt(-1.0);
     twoFaults.Tw = 0.0;
     EXPECT_EQ(findNonPhysical(twoFaults)->name, "period");
 }

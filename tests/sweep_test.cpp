@@ -22,95 +22,33 @@
 
 #include "rolldamp/damping.h"
 #include "tests/support/child_process.h"
+#include "tests/support/tool_runs.h"
 
 namespace {
 
 const std::string kSweep = ROLLDAMP_SWEEP_EXE;
 
-using Arguments = std::vector<std::string>;
-
-// The method's reference ship without bilge keels.
-const Arguments kReferenceShip = {"--lpp",  "100", "--lpp-b",  "6",    "--b-d",  "3",
-                                  "--cb",   "0.7", "--cm",     "0.95", "--og-d", "-0.3",
-                                  "--roll", "10",  "--period", "10"};
+// The method's reference hull without bilge keels, and its bilge keels.
+const Arguments kReferenceShip = optionsOf(referenceHull(false));
 const Arguments kBilgeKeels = {"--bk-length", "0.25", "--bk-breadth", "0.025"};
 
-// The reference ship with some values replaced and some options added.
+// The reference hull with some values replaced and some arguments added.
 Arguments referenceWith(const std::map<std::string, std::string>& replaced,
                         const Arguments& added = {}) {
-    Arguments arguments = kReferenceShip;
-    for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
-        const auto found = replaced.find(arguments[i]);
-        if (found != replaced.end()) arguments[i + 1] = found->second;
-    }
+    Arguments pairs;
+    for (const auto& [option, value] : replaced) pairs.insert(pairs.end(), {option, value});
+    Arguments arguments = withOptions(kReferenceShip, pairs);
     arguments.insert(arguments.end(), added.begin(), added.end());
     return arguments;
 }
 
 ProgramOutcome runSweep(const Arguments& arguments, std::string_view input = {},
                         const std::string& workDir = {}) {
-    std::vector<std::string> argv{kSweep};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    ProgramOptions options;
-    options.workDir = workDir;
-    ChildProcess child(argv, options);
-    child.writeInput(input);
-    return child.finish();
+    return runTool(kSweep, arguments, input, workDir);
 }
 
-int runTool(const std::vector<std::string>& argv) { return ChildProcess(argv).finish().exitStatus; }
-
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-
-    std::size_t column(const std::string& name) const {
-        for (std::size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return i;
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
-    const std::string& text(std::size_t row, const std::string& name) const {
-        return rows.at(row).at(column(name));
-    }
-    double number(std::size_t row, const std::string& name) const {
-        const std::string& field = text(row, name);
-        double value = 0.0;
-        const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-        EXPECT_TRUE(ec == std::errc() && end == field.data() + field.size())
-            << "column " << name << " row " << row << ": '" << field << "'";
-        return value;
-    }
-};
-
-std::vector<std::string> splitCommas(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
-}
-
-Csv parseCsv(const std::string& text) {
-    Csv csv;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        EXPECT_NE(end, std::string::npos) << "last line without a line end";
-        if (end == std::string::npos) break;
-        std::vector<std::string> fields = splitCommas(text.substr(start, end - start));
-        if (csv.header.empty())
-            csv.header = std::move(fields);
-        else {
-            EXPECT_EQ(fields.size(), csv.header.size()) << "row " << csv.rows.size();
-            csv.rows.push_back(std::move(fields));
-        }
-        start = end + 1;
-    }
-    return csv;
+int runProgramStatus(const std::vector<std::string>& argv) {
+    return ChildProcess(argv).finish().exitStatus;
 }
 
 // Same double, NaN included; prints both on failure.
@@ -151,18 +89,6 @@ void expectRowMatchesLibrary(const Csv& csv, std::size_t row) {
     for (const auto& [name, value] : expected)
         expectSameDouble(csv.number(row, name), value,
                          std::string(name) + " of row " + std::to_string(row));
-}
-
-std::vector<std::string> directoryEntries(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return names;
 }
 
 TEST(SweepRows, EveryCombinationEqualsTheLibraryInNestingOrder) {
@@ -430,7 +356,7 @@ TEST_P(SweepErrorTest, OneLineStatusTwoNothingWritten) {
     EXPECT_EQ(outcome.err, std::string("rolldamp-sweep: ") + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(readFileBytes(dir.file("out.csv")), "earlier results\n");
-    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"out.csv"});
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, SweepErrorTest, testing::ValuesIn(kErrorCases));
@@ -444,7 +370,7 @@ TEST(SweepOutput, NamedFileIsReplacedWhole) {
     ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(readFileBytes(dir.file("out.csv")), toStdout.out);
-    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"out.csv"});
 }
 
 TEST(SweepOutput, UnwritableDirectoryIsAFailureNotAFile) {
@@ -484,7 +410,7 @@ TEST(SweepOutput, SymbolicLinkLeadsToItsTarget) {
     }
     EXPECT_EQ(readFileBytes(dir.file("target.csv")), referenceCsv());
     EXPECT_EQ(readFileBytes(dir.file("missing.csv")), referenceCsv());
-    std::vector<std::string> entries = directoryEntries(dir.path());
+    std::vector<std::string> entries = folderEntries(dir.path());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries,
               (std::vector<std::string>{"dangling.csv", "link.csv", "missing.csv", "target.csv"}));
@@ -523,7 +449,7 @@ TEST(SweepOutput, DashAndDevStdoutAreStandardOutput) {
         const ProgramOutcome outcome = sweepInto(dir, path);
         ASSERT_EQ(outcome.exitStatus, 0) << path << ": " << outcome.err;
         EXPECT_EQ(outcome.out, referenceCsv()) << path;
-        EXPECT_TRUE(directoryEntries(dir.path()).empty()) << path;
+        EXPECT_TRUE(folderEntries(dir.path()).empty()) << path;
     }
     struct stat status {};
     ASSERT_EQ(lstat("/dev/stdout", &status), 0);
@@ -608,7 +534,7 @@ TEST(SweepOutput, ReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.err, "rolldamp-sweep: cannot write 'out.csv': Permission denied\n");
     EXPECT_EQ(readFileBytes(dir.file("out.csv")), "earlier results\n");
-    std::vector<std::string> entries = directoryEntries(dir.path());
+    std::vector<std::string> entries = folderEntries(dir.path());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"out.csv", "rolldamp-sweep"}));
     chmod(dir.path().c_str(), 0755);
@@ -620,7 +546,7 @@ constexpr const char* kCasesRow = "100,6,3,0.7,0.95,-0.3,10,10\n";
 // Waits until the run has created its temporary file in dir.
 bool temporaryFileAppears(const TempDir& dir) {
     for (int i = 0; i < 1000; ++i) {
-        for (const std::string& name : directoryEntries(dir.path()))
+        for (const std::string& name : folderEntries(dir.path()))
             if (name.starts_with(".rolldamp-")) return true;
         usleep(10000);
     }
@@ -642,7 +568,7 @@ TEST_P(SweepSignalTest, EndsTheRunAndRemovesTheTemporaryFile) {
     child.sendSignal(signalNumber);
     const ProgramOutcome outcome = child.finish();
     EXPECT_EQ(outcome.termSignal, signalNumber) << outcome.err;
-    EXPECT_TRUE(directoryEntries(dir.path()).empty());
+    EXPECT_TRUE(folderEntries(dir.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SweepSignalTest,
@@ -689,7 +615,7 @@ TEST(SweepSignals, ClosedPipeLeavesNoChart) {
             .finish();
     EXPECT_EQ(outcome.out, "141\n");
     EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(directoryEntries(dir.path()).empty());
+    EXPECT_TRUE(folderEntries(dir.path()).empty());
 }
 
 #if defined(__has_feature)
@@ -771,8 +697,8 @@ TEST_P(SweepChartTest, IsWellFormedAndRenders) {
     // A coordinate that is not a number draws nothing, though the file stays well formed.
     EXPECT_FALSE(std::regex_search(svg, std::regex(R"([", ]-?(nan|inf)[ ,"])")))
         << svg.substr(0, 2000);
-    EXPECT_EQ(runTool({XMLLINT_EXE, "--noout", dir.file("chart.svg")}), 0);
-    ASSERT_EQ(runTool({RSVG_CONVERT_EXE, "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
+    EXPECT_EQ(runProgramStatus({XMLLINT_EXE, "--noout", dir.file("chart.svg")}), 0);
+    ASSERT_EQ(runProgramStatus({RSVG_CONVERT_EXE, "-o", dir.file("chart.png"), dir.file("chart.svg")}), 0);
     EXPECT_EQ(readFileBytes(dir.file("chart.png")).substr(0, 4), "\x89PNG");
 }
 

@@ -11,10 +11,9 @@ import numpy as np
 import pytest
 
 import rolldamp
+from conftest import REFERENCE_HULL, WORKED_EXAMPLE_SHIP
 
-# The reference hull of the method's worked figures, with bilge keels.
-REFERENCE = dict(lpp=100.0, lpp_b=6.0, b_d=3.0, cb=0.7, cm=0.95, og_d=-0.3, roll=10.0,
-                 period=10.0, bk_length=0.25, bk_breadth=0.025)
+REFERENCE = REFERENCE_HULL
 NO_KEELS = dict(REFERENCE, bk_length=None, bk_breadth=None)
 
 # The method's published figures (six significant digits) for the reference hull and a few
@@ -69,7 +68,7 @@ def test_without_bilge_keels_the_total_is_the_sum_of_three():
 def test_the_worked_example_gives_the_digits_of_the_programs_output_file():
     # The README's worked example: output.csv of the rolldamp console program, as printed
     # (sixteen significant digits).
-    result = rolldamp.damping(150, 6.5, 3.2, 0.65, 0.98, -0.2, 10, 12, 0.25, 0.02)
+    result = rolldamp.damping(**WORKED_EXAMPLE_SHIP)
     printed = dict(BFHAT="2.814150549460216E-05", BWHAT="9.454338569062864E-04",
                    BEHAT="1.237635254839432E-03", BBKHAT="5.135433325629104E-03",
                    B44HAT="7.346643942869425E-03")

@@ -7,11 +7,12 @@ import numpy as np
 import pytest
 
 import rolldamp
+from conftest import REFERENCE_HULL, without
 
 xarray = pytest.importorskip("xarray")
 
-SHIP = dict(lpp=100.0, lpp_b=6.0, b_d=3.0, cb=0.7, cm=0.95, og_d=-0.3, roll=10.0,
-            bk_length=0.25, bk_breadth=0.025)
+# The reference hull; the frequencies are the dissipation's own.
+SHIP = without(REFERENCE_HULL, "period")
 DOFS = ["Surge", "Sway", "Heave", "Roll", "Pitch", "Yaw"]
 
 

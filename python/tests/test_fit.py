@@ -9,10 +9,10 @@ import numpy as np
 import pytest
 
 import rolldamp
+from conftest import REFERENCE_HULL, without
 
 # The reference hull of the method's worked figures, GM 1.5 m.
-SHIP = dict(lpp=100.0, lpp_b=6.0, b_d=3.0, cb=0.7, cm=0.95, og_d=-0.3, gm=1.5,
-            bk_length=0.25, bk_breadth=0.025)
+SHIP = dict(without(REFERENCE_HULL, "roll", "period"), gm=1.5)
 
 # rolldamp-fit's JSON: the quantities of rolldamp/fit.h's kFitQuantities and the members
 # its comment lists.
