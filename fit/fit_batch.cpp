@@ -13,7 +13,7 @@ using rolldamp::io::quoteForMessage;
 
 namespace {
 
-constexpr std::size_t kBilgeKeelLength = 6, kGm = 8, kNaturalPeriod = 9, kRoll = 10, kPeriod = 11;
+constexpr std::size_t kBilgeKeelLength = 6, kGm = 8, kNaturalPeriod = 9, kRoll = 10;
 
 // The particulars' columns of the file, in the order of kFitCasesColumns.
 constexpr double rolldamp::Particulars::*kParticularFields[] = {
@@ -99,16 +99,6 @@ void appendRow(std::string& row, const rolldamp::FitInput& input,
 }
 
 }  // namespace
-
-void refuseSweepColumns(const CasesReader& reader) {
-    if (reader.hasColumn(kRoll))
-        reader.rowError(kRoll,
-                        "the fit takes the roll amplitudes of --fit-range; leave the column out");
-    if (reader.hasColumn(kPeriod))
-        reader.rowError(kPeriod,
-                        "the fit evaluates the method at the natural roll period; name the column "
-                        "natural-period if it holds that, or leave it out");
-}
 
 void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& fitRangeText) {
     // The fit's settings checked with a ship the fit takes (the method's reference hull).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "fit/fit_request.h"
 #include "io/cases_reader.h"
@@ -10,8 +11,16 @@
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO
 // estimate), read one row at a time; one CSV row per ship written as it is read.
 
+// A sweep's cases file has columns roll and period, which a fit sets itself: the reader
+// refuses them, saying what to do instead.
+inline constexpr std::string_view kRollRefusal =
+    "the fit takes the roll amplitudes of --fit-range; leave the column out";
+inline constexpr std::string_view kPeriodRefusal =
+    "the fit evaluates the method at the natural roll period; name the column natural-period "
+    "if it holds that, or leave it out";
+
 // clang-format off: one column a line, in the order of the output's first columns. The
-// sweep's roll and period are known only to be refused with a reason (refuseSweepColumns).
+// sweep's roll and period are known only to be refused.
 inline constexpr std::array<rolldamp::io::CasesColumn, 12> kFitCasesColumns{{
     {"lpp"},
     {"lpp-b"},
@@ -23,14 +32,10 @@ inline constexpr std::array<rolldamp::io::CasesColumn, 12> kFitCasesColumns{{
     {"bk-breadth", false, "bilge keel"},
     {"gm"},
     {"natural-period", false},
-    {"roll", false},
-    {"period", false},
+    {"roll", false, {}, kRollRefusal},
+    {"period", false, {}, kPeriodRefusal},
 }};
 // clang-format on
-
-// A sweep's cases file has columns roll and period, which a fit sets itself: refuses them,
-// saying what to do instead. Throws FitUsageError naming the file and column.
-void refuseSweepColumns(const rolldamp::io::CasesReader& reader);
 
 // Refuses, before the cases file is opened, the settings every row shares (rho and the fit
 // range) when the fit cannot use them. Throws FitUsageError.

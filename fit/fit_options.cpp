@@ -247,7 +247,6 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
                 "--amplitudes are for one ship");
         checkBatchSettings(input, fitRangeText);
         request.cases = CasesReader::open(casesPath, "--cases", kFitCasesColumns);
-        refuseSweepColumns(*request.cases);
         request.output = resolveOutput(outputPath.empty() ? "-" : outputPath);
         if (overwritesInput(request.output, request.cases->descriptor()))
             throw FitUsageError(quoteForMessage(request.output.given) +

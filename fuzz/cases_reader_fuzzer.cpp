@@ -1,9 +1,11 @@
 // Fuzzes the cases-file reader: arbitrary bytes as a cases file with the sweep's columns
-// and the fitting tool's (a required and an optional column more). Reading either ends
-// (every row read) or stops at an InputError; nothing else may be thrown.
+// and the fitting tool's (a required and an optional column more), and one column known
+// only to be refused. Reading either ends (every row read) or stops at an InputError;
+// nothing else may be thrown.
 //
 // A row read must hold a finite number in every filled field and in every required
-// column, and fill all or none of the bilge keel pair; lines only increase. A message is
+// column, and fill all or none of the bilge keel pair, in a file without the refused
+// column; lines only increase. A message is
 // one line that names the input and its line, with no raw control byte and bounded in
 // length whatever the input (offending text is quoted to 60 characters, escaped).
 
@@ -35,9 +37,11 @@ constexpr CasesColumn kColumns[] = {
     {"bk-breadth", false, "bilge keel"},
     {"gm"},
     {"natural-period", false},
+    {"breadth", false, {}, "the breadth follows from lpp and lpp-b; leave the column out"},
 };
 constexpr std::size_t kBilgeKeelLength = 8;
 constexpr std::size_t kBilgeKeelBreadth = 9;
+constexpr std::size_t kRefused = 12;
 
 void checkMessage(const std::string& message) {
     FUZZ_CHECK(message.starts_with("cases.csv:"), "a message names the input");
@@ -68,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             FUZZ_CHECK(reader.isFilled(kBilgeKeelLength) == reader.isFilled(kBilgeKeelBreadth),
                        "the bilge keel pair is filled together");
+            FUZZ_CHECK(!reader.hasColumn(kRefused), "no row is read with a refused column");
         }
     } catch (const InputError& error) {
         checkMessage(error.what());

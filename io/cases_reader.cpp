@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "io/message_text.h"
 #include "io/value_set.h"
@@ -83,6 +84,15 @@ bool CasesReader::readLine(std::string_view& line) {
     std::size_t searched = start_;
     while (true) {
         const std::size_t end = buffer_.find_first_of("\r\n", searched);
+        if ((end == std::string::npos ? buffer_.size() : end) - start_ > kMaxLineBytes) {
+            ++line_;
+            if (!atComment()) lineError("line longer than 65536 bytes");
+            // Dropped as it is read: a comment of any length takes no more memory.
+            start_ = end == std::string::npos ? buffer_.size() : end;
+            skipLine();
+            searched = start_;
+            continue;
+        }
         if (end != std::string::npos) {
             // A CR at the end of what has been read may be the first half of CR LF.
             if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !atEnd_) {
@@ -92,16 +102,11 @@ bool CasesReader::readLine(std::string_view& line) {
                 continue;
             }
             ++line_;
-            if (end - start_ > kMaxLineBytes) lineError("line longer than 65536 bytes");
             line = std::string_view(buffer_).substr(start_, end - start_);
             start_ = end + 1;
             if (buffer_[end] == '\r' && start_ < buffer_.size() && buffer_[start_] == '\n')
                 ++start_;
             return true;
-        }
-        if (buffer_.size() - start_ > kMaxLineBytes) {
-            ++line_;
-            lineError("line longer than 65536 bytes");
         }
         const std::size_t offset = buffer_.size() - start_;
         if (!fill()) {
@@ -112,6 +117,29 @@ bool CasesReader::readLine(std::string_view& line) {
             return true;
         }
         searched = start_ + offset;
+    }
+}
+
+// Whether the line at start_, of which more than kMaxLineBytes have been read, is a
+// comment: its first byte but blanks, within those, is #.
+bool CasesReader::atComment() const {
+    const std::size_t first = buffer_.find_first_not_of(" \t", start_);
+    return first - start_ < kMaxLineBytes && buffer_[first] == '#';
+}
+
+void CasesReader::skipLine() {
+    while (true) {
+        const std::size_t end = buffer_.find_first_of("\r\n", start_);
+        if (end == std::string::npos) {
+            start_ = buffer_.size();
+            if (!fill()) return;
+            continue;
+        }
+        const bool carriageReturn = buffer_[end] == '\r';
+        start_ = end + 1;
+        if (carriageReturn && start_ == buffer_.size()) fill();  // its LF may come next
+        if (carriageReturn && start_ < buffer_.size() && buffer_[start_] == '\n') ++start_;
+        return;
     }
 }
 
@@ -152,15 +180,48 @@ void CasesReader::splitFields(std::string_view line) {
     if (const char* problem = splitInto(line, fields_)) lineError(problem);
 }
 
+std::size_t CasesReader::columnOf(std::string_view name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name == name) return i;
+    return kAbsent;
+}
+
+// The header's names are its fields [first, end): a leading unnamed field is pandas' index
+// column and trailing unnamed fields are a spreadsheet's empty columns.
+static std::pair<std::size_t, std::size_t> namedRange(const std::vector<std::string_view>& fields) {
+    std::size_t end = fields.size();
+    while (end > 1 && fields[end - 1].empty()) --end;
+    return {end > 1 && fields.front().empty() ? 1 : 0, end};
+}
+
+// Whether a commented line, split into fields_, is the header. Every name a column (those
+// refused included), or every required column named: then the header's own checks name
+// what is wrong with it. A comment that starts with a column's name ("# lpp, in m") is
+// neither.
+bool CasesReader::namesColumns() const {
+    const auto [first, end] = namedRange(fields_);
+    std::vector<char> named(columns_.size(), 0);
+    bool allColumns = true;
+    for (std::size_t f = first; f < end; ++f) {
+        const std::size_t column = columnOf(fields_[f]);
+        if (column == kAbsent)
+            allColumns = false;
+        else
+            named[column] = 1;
+    }
+    bool anyRequired = false, everyRequired = true;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (!columns_[i].required) continue;
+        anyRequired = true;
+        everyRequired = everyRequired && named[i];
+    }
+    return allColumns || (anyRequired && everyRequired);
+}
+
 void CasesReader::readHeader() {
     if (std::string_view(buffer_).starts_with(kUtf8ByteOrderMark) ||
         (!atEnd_ && fill() && std::string_view(buffer_).starts_with(kUtf8ByteOrderMark)))
         start_ += kUtf8ByteOrderMark.size();
-    auto columnOf = [&](std::string_view name) {
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            if (columns_[i].name == name) return i;
-        return kAbsent;
-    };
     std::string_view line;
     while (true) {
         if (!readLine(line)) lineError("no header line naming the columns");
@@ -169,7 +230,7 @@ void CasesReader::readHeader() {
         if (content.front() == '#') {
             // A comment, unless it names the columns as numpy's savetxt writes them.
             content = trimBlanks(content.substr(1));
-            if (splitInto(content, fields_) || columnOf(fields_.front()) == kAbsent) continue;
+            if (splitInto(content, fields_) || !namesColumns()) continue;
         }
         splitFields(content);
         break;
@@ -179,9 +240,8 @@ void CasesReader::readHeader() {
             "the fields are separated by semicolons; export the file as CSV with commas "
             "between fields and a point as decimal separator");
     fieldCount_ = fields_.size();
-    namedFields_ = fieldCount_;
-    while (namedFields_ > 1 && fields_[namedFields_ - 1].empty()) --namedFields_;
-    const std::size_t first = namedFields_ > 1 && fields_.front().empty() ? 1 : 0;  // an index
+    const auto [first, end] = namedRange(fields_);
+    namedFields_ = end;
     positions_.assign(columns_.size(), kAbsent);
     for (std::size_t f = first; f < namedFields_; ++f) {
         const std::size_t column = columnOf(fields_[f]);
@@ -190,7 +250,7 @@ void CasesReader::readHeader() {
         if (column == kAbsent) {
             std::string known;
             for (const CasesColumn& c : columns_)
-                known += (known.empty() ? "" : ",") + std::string(c.name);
+                if (c.refusal.empty()) known += (known.empty() ? "" : ",") + std::string(c.name);
             lineError("unknown column " + quoteForMessage(fields_[f]) + " (the columns are " +
                       known + ")");
         }
@@ -207,6 +267,9 @@ void CasesReader::readHeader() {
                 lineError("column " + std::string(columns_[i].name) + " without column " +
                           std::string(columns_[j].name) + ": give both or neither");
     }
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (!columns_[i].refusal.empty() && positions_[i] != kAbsent)
+            rowError(i, columns_[i].refusal);
     values_.assign(columns_.size(), 0.0);
     filled_.assign(columns_.size(), 0);
 }

@@ -3,10 +3,13 @@
 // A reader of CSV files of numbers with a header naming the columns, one row at a time,
 // so that memory stays flat whatever the file's length. It takes files as people export
 // them: LF, CR LF or CR line ends, a UTF-8 byte order mark, RFC 4180 quoting (a quoted
-// number is a number), blanks around fields, blank lines and lines starting with # (a
-// header commented as numpy writes it, "# lpp,lpp-b,...", is still the header), a
-// leading unnamed index column (pandas) and trailing unnamed columns (spreadsheets),
-// which are ignored. Semicolon-separated files and decimal commas are refused with a
+// number is a number), blanks around fields, blank lines and lines starting with # of
+// any length, a leading unnamed index column (pandas) and trailing unnamed columns
+// (spreadsheets), which are ignored. A header commented as numpy writes it, "# lpp,..."
+// or with pandas' index column "# ,lpp,...", is still the header: a # line before the
+// header is taken for it when its names are all columns or include every required one,
+// and is a comment otherwise ("# lpp, in m"). A line of data, the header included, holds
+// at most kMaxLineBytes. Semicolon-separated files and decimal commas are refused with a
 // message saying how to export. Errors throw InputError as "<file>:<line>: ..." with the
 // column named and at most 60 characters of the offending text quoted, control and
 // non-UTF-8 bytes escaped.
@@ -29,10 +32,15 @@ struct CasesColumn {
     // Optional columns sharing a non-empty group are all in the header or none is, and
     // in each row are all filled or all empty (the two bilge keel ratios).
     std::string_view group = {};
+    // Set: a column of another tool's files, known only to be refused with this reason
+    // (what to do instead). It is not among the columns a message lists as valid.
+    std::string_view refusal = {};
 };
 
 class CasesReader {
 public:
+    // The longest line of data, header included, without its line end; a comment line is
+    // skipped whatever its length.
     static constexpr std::size_t kMaxLineBytes = 65536;
 
     // Reads from a file descriptor (not closed here) or from text held in memory.
@@ -67,7 +75,11 @@ public:
 private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     void readHeader();
+    std::size_t columnOf(std::string_view name) const;  // kAbsent when not a column
+    bool namesColumns() const;
     bool readLine(std::string_view& line);
+    bool atComment() const;
+    void skipLine();
     bool fill();
     void splitFields(std::string_view line);
     [[noreturn]] void lineError(std::string_view what) const;

@@ -121,21 +121,28 @@ void checkPhysical(const SweepRequest& request) {
     }
 }
 
-// Two outputs must not be one file, and the cases file must not be an output written in
-// place (a replaced output takes its place only after the last row has been read).
-void checkOutputs(const SweepRequest& request) {
-    const std::string csvPath = request.outputPath.empty() ? "-" : request.outputPath;
-    const OutputTarget csv = resolveOutput(csvPath);
-    if (!request.chartPath.empty() && isSameFile(csv, resolveOutput(request.chartPath)))
-        throw UsageError(request.outputPath.empty()
-                             ? "--svg '" + escapeForMessage(request.chartPath) +
-                                   "' is standard output, where the CSV goes; give --output FILE"
-                             : "--output and --svg name the same file '" +
-                                   escapeForMessage(request.chartPath) + "'");
+// Resolves the outputs given (an empty path: not given), each once. Two outputs must not
+// be one file, and the cases file must not be an output written in place (a replaced
+// output takes its place only after the last row has been read).
+void resolveOutputs(SweepRequest& request, const std::string& outputPath,
+                    const std::string& chartPath) {
+    const OutputTarget csv = resolveOutput(outputPath.empty() ? "-" : outputPath);
+    if (!outputPath.empty()) request.output = csv;
+    if (!chartPath.empty()) {
+        request.chart = resolveOutput(chartPath);
+        if (isSameFile(csv, *request.chart)) {
+            const std::string chart = "'" + escapeForMessage(chartPath) + "'";
+            if (outputPath.empty())
+                throw UsageError("--svg " + chart +
+                                 " is standard output, where the CSV goes; give --output FILE");
+            throw UsageError("--output and --svg name the same file " + chart);
+        }
+    }
     if (!request.cases) return;
-    for (const std::string& path : {csvPath, request.chartPath})
-        if (!path.empty() && overwritesInput(resolveOutput(path), request.cases->descriptor()))
-            throw UsageError("'" + escapeForMessage(path) +
+    const OutputTarget* const outputs[] = {&csv, request.chart ? &*request.chart : nullptr};
+    for (const OutputTarget* target : outputs)
+        if (target && overwritesInput(*target, request.cases->descriptor()))
+            throw UsageError("'" + escapeForMessage(target->given) +
                              "' is the cases file, which would be overwritten while it is read");
 }
 
@@ -176,17 +183,16 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
                               ->group("Particulars")
                               ->allow_extra_args(false);
     }
-    std::string casesPath, rhoText, gravityText, gmText;
+    std::string casesPath, outputPath, chartPath, rhoText, gravityText, gmText;
     SweepRequest request;
     CLI::Option* casesOption =
         app.add_option("--cases", casesPath, "read the ships from a CSV file (- for stdin)")
             ->type_name("FILE");
     CLI::Option* outputOption =
-        app.add_option("-o,--output", request.outputPath, "write the CSV to FILE, not to stdout")
+        app.add_option("-o,--output", outputPath, "write the CSV to FILE, not to stdout")
             ->type_name("FILE");
     CLI::Option* chartOption =
-        app.add_option("--svg", request.chartPath,
-                       "also chart the damping against the varying particular")
+        app.add_option("--svg", chartPath, "also chart the damping against the varying particular")
             ->type_name("FILE");
     CLI::Option* rhoOption =
         app.add_option("--rho", rhoText, "water density [kg/m^3] for B44 (1025)")
@@ -209,9 +215,9 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     }
 
     // An empty name (--svg "$UNSET") would mean standard output, or no chart at all.
-    if (outputOption->count() && request.outputPath.empty())
+    if (outputOption->count() && outputPath.empty())
         throw UsageError("--output: the file name is empty (- is standard output)");
-    if (chartOption->count() && request.chartPath.empty())
+    if (chartOption->count() && chartPath.empty())
         throw UsageError("--svg: the file name is empty");
     if (rhoOption->count()) request.dimensional.waterDensity = readPositiveNumber("--rho", rhoText);
     if (gravityOption->count())
@@ -245,8 +251,8 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
             throw UsageError("the sweep has more than " + std::to_string(kMaxCombinations) +
                              " combinations; split it into smaller runs");
     }
-    if (!request.chartPath.empty()) checkChartRequest(request);
+    if (!chartPath.empty()) checkChartRequest(request);
     checkPhysical(request);
-    checkOutputs(request);
+    resolveOutputs(request, outputPath, chartPath);
     return request;
 }

@@ -114,11 +114,10 @@ std::vector<std::size_t> varyingColumns(const SweepRequest& request) {
 }
 
 void runSweep(SweepRequest& request) {
-    std::unique_ptr<OutputFile> csv = request.outputPath.empty()
-                                          ? std::make_unique<OutputFile>()
-                                          : std::make_unique<OutputFile>(request.outputPath);
+    std::unique_ptr<OutputFile> csv = request.output ? std::make_unique<OutputFile>(*request.output)
+                                                     : std::make_unique<OutputFile>();
     std::unique_ptr<OutputFile> svg;
-    if (!request.chartPath.empty()) svg = std::make_unique<OutputFile>(request.chartPath);
+    if (request.chart) svg = std::make_unique<OutputFile>(*request.chart);
 
     csv->append(csvHeader(request.dimensional));
     CsvRowWriter writer(*csv, request.dimensional);

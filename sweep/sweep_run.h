@@ -10,6 +10,7 @@
 #include "io/cases_reader.h"
 #include "io/csv_rows.h"
 #include "io/input_columns.h"
+#include "io/output_file.h"
 #include "io/value_set.h"
 #include "rolldamp/damping.h"
 
@@ -20,8 +21,10 @@ struct SweepRequest {
         values;                                        // per column; unused for cases
     bool withBilgeKeel = false;                        // the sweep's bilge keel columns given
     std::unique_ptr<rolldamp::io::CasesReader> cases;  // set for --cases, its header read
-    std::string outputPath;                            // empty: standard output
-    std::string chartPath;                             // empty: no chart
+    // The files named, each resolved once, when the command line is read: the file the
+    // checks looked at is the file written.
+    std::optional<rolldamp::io::OutputTarget> output;  // the CSV's; none: standard output
+    std::optional<rolldamp::io::OutputTarget> chart;   // none: no chart
     rolldamp::io::DimensionalSettings dimensional;
 };
 

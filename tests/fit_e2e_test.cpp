@@ -454,6 +454,11 @@ const ErrorCase kBatchErrorCases[] = {
      {"--cases", "bad.csv"},
      "bad.csv:3: column gm: 0 refused: gm must be a finite number greater than 0"},
     {"no GM column", {"--cases", "nogm.csv"}, "nogm.csv:1: no column gm"},
+    // The sweep's roll and period, which the fit refuses, are not among the columns listed.
+    {"an unknown column",
+     {"--cases", "draft.csv"},
+     "draft.csv:1: unknown column 'draft' (the columns are "
+     "lpp,lpp-b,b-d,cb,cm,og-d,bk-length,bk-breadth,gm,natural-period)"},
     {"IMO estimate negative",
      {"--cases", "long.csv"},
      "long.csv:2: column natural-period: natural-period must be given: its IMO estimate "
@@ -493,13 +498,15 @@ TEST_P(FitBatchErrorTest, OneLineStatusTwoNoOutputFile) {
                    "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,gm\n100,6,3,0.7,0.95,-0.3,10,10,1\n");
     writeFileBytes(dir.file("period.csv"),
                    "lpp,lpp-b,b-d,cb,cm,og-d,period,gm\n100,6,3,0.7,0.95,-0.3,10,1\n");
+    writeFileBytes(dir.file("draft.csv"),
+                   "lpp,lpp-b,b-d,cb,cm,og-d,gm,draft\n100,6,3,0.7,0.95,-0.3,1,5\n");
     Arguments arguments = c.arguments;
     arguments.insert(arguments.end(), {"--output", "fits.csv"});
     const ProgramOutcome outcome = run(kFit, arguments, dir.path());
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(folderEntries(dir.path()).size(), 5u) << "fits.csv or a temporary file left behind";
+    EXPECT_EQ(folderEntries(dir.path()).size(), 6u) << "fits.csv or a temporary file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(CasesFiles, FitBatchErrorTest, testing::ValuesIn(kBatchErrorCases),

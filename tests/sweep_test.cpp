@@ -627,16 +627,24 @@ TEST(SweepSignals, ClosedPipeLeavesNoChart) {
 #define ROLLDAMP_UNDER_SANITIZER 1
 #endif
 
-// 400,000 ships, 11 MB of text: a reader that kept the file or its ships would need
-// several times the 16 MB allowed.
+// 400,000 ships, 11 MB of text, and a comment line of 24 MB: a reader that kept the file,
+// its ships or the comment would need more than the 16 MB allowed.
 TEST(SweepCases, StreamsInFlatMemory) {
 #ifdef ROLLDAMP_UNDER_SANITIZER
     GTEST_SKIP() << "the sanitizers' own memory hides the program's";
 #endif
-    std::string input = kCasesHeader;
-    for (int i = 0; i < 400000; ++i) input += kCasesRow;
     ChildProcess child({kSweep, "--cases", "-", "--output", "/dev/null"});
-    child.writeInput(input);
+    // Made after the start: the child is a copy of this process until it runs the program,
+    // and would count a text held here as its own.
+    std::string ships;
+    for (int i = 0; i < 200000; ++i) ships += kCasesRow;
+    const std::string dashes(1 << 20, '-');
+    child.writeInput(kCasesHeader);
+    child.writeInput(ships);
+    child.writeInput("# ");
+    for (int i = 0; i < 24; ++i) child.writeInput(dashes);
+    child.writeInput("\n");
+    child.writeInput(ships);
     const ProgramOutcome outcome = child.finish();
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
     struct rusage usage {};

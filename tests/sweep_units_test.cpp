@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "io/cases_file.h"
 #include "io/value_set.h"
 #include "sweep/svg_chart.h"
+#include "sweep/sweep_options.h"
+#include "sweep/sweep_run.h"
 #include "tests/support/child_process.h"
 
 using rolldamp::io::advance;
@@ -242,6 +246,19 @@ const ShipsCase kShipsCases[] = {
      {{100, 0.7, 10, 10, 0}, {100, 0.7, 10, 10, 0}},
      {2, 4}},
     {"numpy header comment", "# " + kHeader + "\n" + kFields + "\n", {{100, 0.7, 10, 10, 0}}, {2}},
+    {"numpy header comment with pandas index column",
+     "# ," + kHeader + "\n0," + kFields + "\n1,120,6,3,0.6,0.95,-0.3,5,8\n",
+     {{100, 0.7, 10, 10, 0}, {120, 0.6, 5, 8, 0}},
+     {2, 3}},
+    {"comments that start with a column's name",
+     "# lpp, in m\n#cb,cm: from the lines plan\n" + kHeader + "\n" + kFields + "\n",
+     {{100, 0.7, 10, 10, 0}},
+     {4}},
+    {"comments longer than a line of data",
+     "#" + std::string(100000, '=') + "\r\n" + kHeader + "\r\n\t # " + std::string(70000, ',') +
+         "\r\n" + kFields + "\r\n",
+     {{100, 0.7, 10, 10, 0}},
+     {4}},
     {"columns in any order, bilge keels",
      "bk-breadth,period,roll,og-d,cm,cb,b-d,lpp-b,lpp,bk-length\n0.025,10,10,-0.3,0.95,0.7,3,6,100,"
      "0.25\n"
@@ -316,6 +333,10 @@ const CasesErrorCase kCasesErrorCases[] = {
     {kHeader + "\n100,6,3," + std::string(100, '7') + "x,0.95,-0.3,10,10\n",
      "ships.csv:2: column cb: '" + std::string(60, '7') + "...' is not a decimal number"},
     {kHeader + "\n" + std::string(70000, '1') + "\n", "ships.csv:2: line longer than 65536 bytes"},
+    // A commented header naming every required column is the header, and its faults named.
+    {"# " + kHeader + ",draft\n",
+     "ships.csv:1: unknown column 'draft' (the columns are "
+     "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,bk-length,bk-breadth)"},
     {"\x89PNG\r\n\x1a\n",
      "ships.csv:1: unknown column '\\x89PNG' (the columns are "
      "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,bk-length,bk-breadth)"},
@@ -349,25 +370,52 @@ TEST_P(CasesErrorTest, NamesTheLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CasesErrorTest, testing::ValuesIn(kCasesErrorCases));
 
-// Read from a descriptor in chunks: line ends that straddle two reads count once.
-TEST(CasesFileStream, LineEndsAcrossReads) {
+// The lines of the rows of a file read through its descriptor, 65536 bytes at a time.
+std::vector<std::size_t> rowLinesReadFromFile(const std::string& text) {
     TempDir dir;
-    // The header line is padded with blanks so that its CR is the last byte of the first
-    // read (65536 bytes) and its LF the first of the next.
-    const std::string header = kHeader + std::string(65535 - kHeader.size(), ' ');
-    const std::string text = header + "\r\n" + kFields + "\r" + kFields + "\n";
     writeFileBytes(dir.file("ships.csv"), text);
     const int fd = open(dir.file("ships.csv").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+    EXPECT_GE(fd, 0);
+    std::vector<std::size_t> lines;
     {
         CasesReader reader(fd, "ships.csv", kParticularColumns);
-        ASSERT_TRUE(reader.next());
-        EXPECT_EQ(reader.line(), 2u);
-        ASSERT_TRUE(reader.next());
-        EXPECT_EQ(reader.line(), 3u);
-        EXPECT_FALSE(reader.next());
+        while (reader.next()) lines.push_back(reader.line());
     }
     close(fd);
+    return lines;
+}
+
+// Line ends that straddle two reads count once.
+TEST(CasesFileStream, LineEndsAcrossReads) {
+    // The header line is padded with blanks so that its CR is the last byte of the first
+    // read and its LF the first of the next.
+    const std::string header = kHeader + std::string(65535 - kHeader.size(), ' ');
+    EXPECT_EQ(rowLinesReadFromFile(header + "\r\n" + kFields + "\r" + kFields + "\n"),
+              (std::vector<std::size_t>{2, 3}));
+    // A comment longer than a read, dropped as it is read, ends with the third read's CR.
+    const std::string comment = "#" + std::string(3 * 65536 - 2, 'x');
+    EXPECT_EQ(rowLinesReadFromFile(comment + "\r\n" + kHeader + "\n" + kFields + "\n"),
+              (std::vector<std::size_t>{3}));
+}
+
+// Each output is resolved once, when the command line is read. A new output file that
+// becomes a hard link to the cases file after the checks is still replaced, not written
+// in place over the cases being read.
+TEST(SweepOutputs, WrittenWhereTheChecksLooked) {
+    TempDir dir;
+    const std::string ships = dir.file("ships.csv"), output = dir.file("out.csv");
+    const std::string cases = kHeader + "\n" + kFields + "\n";
+    writeFileBytes(ships, cases);
+    const char* const argv[] = {"rolldamp-sweep", "--cases", ships.c_str(), "--output",
+                                output.c_str()};
+    std::optional<SweepRequest> request = readCommandLine(5, argv);
+    ASSERT_TRUE(request);
+    ASSERT_EQ(link(ships.c_str(), output.c_str()), 0);
+    runSweep(*request);
+    EXPECT_EQ(readFileBytes(ships), cases);
+    const std::string written = readFileBytes(output);
+    EXPECT_TRUE(written.starts_with(kHeader + ",bk-length,bk-breadth,breadth,")) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2) << written;
 }
 
 struct TickCase {
