@@ -4,29 +4,42 @@
 #include <string>
 
 #include "fit/fit_request.h"
+#include "io/cases_file.h"
 #include "io/cases_reader.h"
 
 // A batch of ships: a cases file with the sweep's particulars' columns (but roll and
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO
 // estimate), read one row at a time; one CSV row per ship written as it is read.
 
-// clang-format off: one column a line, in the order of the output's first columns. The
-// sweep's roll and period are known only to be refused with a reason (refuseSweepColumns).
-inline constexpr std::array<rolldamp::io::CasesColumn, 12> kFitCasesColumns{{
-    {"lpp"},
-    {"lpp-b"},
-    {"b-d"},
-    {"cb"},
-    {"cm"},
-    {"og-d"},
-    {"bk-length", false, "bilge keel"},
-    {"bk-breadth", false, "bilge keel"},
-    {"gm"},
-    {"natural-period", false},
-    {"roll", false},
-    {"period", false},
-}};
-// clang-format on
+// The inputs of the file's columns, in the order of the output's first columns: the
+// particulars but the roll amplitude and the wave period, which the fit sets, then gm and
+// natural-period (an empty field: the IMO estimate). The sweep's roll and period columns
+// follow, known only to be refused with a reason (refuseSweepColumns).
+inline constexpr std::array<rolldamp::Input, 12> kFitCasesInputs{
+    rolldamp::Input::Lpp,     rolldamp::Input::LppOverB,         rolldamp::Input::BOverD,
+    rolldamp::Input::Cb,      rolldamp::Input::Cm,               rolldamp::Input::OGOverD,
+    rolldamp::Input::BilgeKeelLength,  rolldamp::Input::BilgeKeelBreadth,
+    rolldamp::Input::MetacentricHeight, rolldamp::Input::NaturalPeriod,
+    rolldamp::Input::Roll,    rolldamp::Input::Period,
+};
+
+// The column of an input in kFitCasesColumns.
+constexpr std::size_t fitCasesColumn(rolldamp::Input input) {
+    for (std::size_t c = 0; c < kFitCasesInputs.size(); ++c)
+        if (kFitCasesInputs[c] == input) return c;
+    return kFitCasesInputs.size();
+}
+
+inline constexpr std::array<rolldamp::io::CasesColumn, kFitCasesInputs.size()> kFitCasesColumns =
+    [] {
+        std::array<rolldamp::io::CasesColumn, kFitCasesInputs.size()> columns{};
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            columns[c] = rolldamp::io::casesColumn(kFitCasesInputs[c]);
+        // Known to be refused, never required.
+        for (const rolldamp::Input sweepOnly : {rolldamp::Input::Roll, rolldamp::Input::Period})
+            columns[fitCasesColumn(sweepOnly)].required = false;
+        return columns;
+    }();
 
 // A sweep's cases file has columns roll and period, which a fit sets itself: refuses them,
 // saying what to do instead. Throws FitUsageError naming the file and column.
@@ -34,6 +47,7 @@ void refuseSweepColumns(const rolldamp::io::CasesReader& reader);
 
 // Refuses, before the cases file is opened, the settings every row shares (rho and the fit
 // range) when the fit cannot use them. Throws FitUsageError.
+// fitRangeText is the range as typed, shown in the message.
 void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& fitRangeText);
 
 // The batch CSV's header line.

@@ -1,10 +1,10 @@
 #include "fit/fit_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "io/input_columns.h"
+#include "fit/fit_batch.h"
+#include "rolldamp/number_text.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool allScalar(const Json& value) {
 }
 
 // nlohmann's own number output (Grisu2) always reads back exactly but is not always the
-// shortest such decimal; std::to_chars is, and matches what rolldamp-sweep writes for the
+// shortest such decimal; rolldamp::writeShortest is, and matches what rolldamp-sweep writes for the
 // same double. Everything else, string escapes included, is nlohmann's.
 void writeValue(std::string& out, const Json& value, int depth, bool inline_) {
     const std::string indent(2 * static_cast<std::size_t>(depth + 1), ' ');
@@ -31,8 +31,8 @@ void writeValue(std::string& out, const Json& value, int depth, bool inline_) {
                 out += "null";
                 return;
             }
-            char buffer[32];
-            out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+            char buffer[rolldamp::kShortestTextCapacity];
+            out.append(buffer, rolldamp::writeShortest(buffer, number));
             return;
         }
         case Json::value_t::object:
@@ -64,19 +64,30 @@ std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& 
     const rolldamp::Particulars& p = input.particulars;
     Json inputs = Json::object();
     Json units = Json::object();
-    for (const InputColumn& column : kInputColumns) {
-        if (&column == &kInputColumns[kRollColumn] || &column == &kInputColumns[kPeriodColumn])
-            continue;
-        const bool bilgeKeel = &column >= &kInputColumns[kFirstBilgeKeelColumn];
-        inputs[column.name] = bilgeKeel && !p.hasBilgeKeels ? Json() : Json(p.*column.field);
-        units[column.name] = column.unit[0] == '\0' ? "1" : "m";
+    const auto unitOf = [](rolldamp::Input of) {
+        const std::string_view unit = rolldamp::inputName(of).unit;
+        return unit.empty() ? std::string("1") : std::string(unit);
+    };
+    // The particulars of a cases file's row, gm and natural-period, in that order.
+    for (std::size_t c = 0; c < fitCasesColumn(rolldamp::Input::MetacentricHeight); ++c) {
+        const rolldamp::Input particular = kFitCasesInputs[c];
+        const std::string name(rolldamp::nameOf(particular));
+        const bool bilgeKeel = particular == rolldamp::Input::BilgeKeelLength ||
+                               particular == rolldamp::Input::BilgeKeelBreadth;
+        inputs[name] = bilgeKeel && !p.hasBilgeKeels
+                           ? Json()
+                           : Json(p.*rolldamp::kParticularFields[rolldamp::indexOf(particular)]);
+        units[name] = unitOf(particular);
     }
-    inputs["gm"] = input.metacentricHeight;
-    inputs["natural-period"] = input.hasNaturalPeriod ? Json(input.naturalPeriod) : Json();
-    inputs["rho"] = input.waterDensity;
-    units["gm"] = "m";
-    units["natural-period"] = "s";
-    units["rho"] = "kg/m^3";
+    const std::string gm(rolldamp::nameOf(rolldamp::Input::MetacentricHeight));
+    const std::string naturalPeriod(rolldamp::nameOf(rolldamp::Input::NaturalPeriod));
+    const std::string rho(rolldamp::nameOf(rolldamp::Input::WaterDensity));
+    inputs[gm] = input.metacentricHeight;
+    inputs[naturalPeriod] = input.hasNaturalPeriod ? Json(input.naturalPeriod) : Json();
+    inputs[rho] = input.waterDensity;
+    units[gm] = unitOf(rolldamp::Input::MetacentricHeight);
+    units[naturalPeriod] = unitOf(rolldamp::Input::NaturalPeriod);
+    units[rho] = unitOf(rolldamp::Input::WaterDensity);
 
     Json json = Json::object();
     json["inputs"] = inputs;
@@ -97,7 +108,7 @@ std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& 
     }
     for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
         units[column.name] = column.unit;
-    json["amplitudes"] = table;
+    json[std::string(rolldamp::nameOf(rolldamp::Input::Amplitudes))] = table;
     Json warnings = Json::array();
     for (const rolldamp::FitWarning& warning : result.warnings)
         warnings.push_back({{"code", warning.code}, {"message", warning.message}});

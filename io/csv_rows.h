@@ -9,13 +9,14 @@
 #include "io/text_sink.h"
 #include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
+#include "rolldamp/number_text.h"
 
 namespace rolldamp::io {
 
 // The sweep's CSV: one header row, then one row per case with the entered particulars,
 // the derived values, the five coefficients, the dimensional damping, optionally the
 // ratio to critical damping, and the case's warnings (rolldamp::caseWarnings).
-// Numbers are written in their shortest round-trip form (std::to_chars), so parsing a
+// Numbers are written in their shortest round-trip form (rolldamp::writeShortest), so parsing a
 // field gives back the very double the program computed.
 
 using rolldamp::DimensionalSettings;
@@ -40,9 +41,9 @@ private:
         std::uint64_t bits = 0;
         bool valid = false;
         unsigned char length = 0;
-        char text[32];
+        char text[rolldamp::kShortestTextCapacity];
     };
-    static constexpr std::size_t kNumberColumns = 21;
+    static constexpr std::size_t kNumberColumns = rolldamp::kParticularCount + kResultColumns.size();
     char* number(char* at, std::size_t column, double value);
 
     TextSink& out_;

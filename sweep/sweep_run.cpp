@@ -1,7 +1,6 @@
 #include "sweep/sweep_run.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "io/output_file.h"
 #include "io/progress.h"
 #include "rolldamp/damping.h"
+#include "rolldamp/number_text.h"
 #include "sweep/svg_chart.h"
 
 using rolldamp::io::advance;
@@ -19,15 +19,29 @@ using rolldamp::io::lastValue;
 using rolldamp::io::OutputFile;
 using rolldamp::io::ProgressReport;
 using rolldamp::io::shipOfRow;
-using rolldamp::io::shortestText;
 using rolldamp::io::valueAt;
 using rolldamp::io::ValueCursor;
 using rolldamp::io::ValueRange;
+using rolldamp::Input;
+using rolldamp::indexOf;
+using rolldamp::kInputs;
+using rolldamp::kParticularFields;
+using rolldamp::shortestText;
 
 namespace {
 
+constexpr std::size_t kRollColumn = indexOf(Input::Roll);
+constexpr std::size_t kPeriodColumn = indexOf(Input::Period);
+
 std::size_t columnsInUse(const SweepRequest& request) {
-    return request.withBilgeKeel ? kInputColumns.size() : kFirstBilgeKeelColumn;
+    return request.withBilgeKeel ? rolldamp::kParticularCount : rolldamp::kFirstBilgeKeelInput;
+}
+
+// A unit as a chart title writes it after a number: "10°", "100 m", nothing for a ratio.
+std::string chartUnit(std::string_view unit) {
+    if (unit.empty()) return {};
+    if (unit == "deg") return "\xC2\xB0";
+    return " " + std::string(unit);
 }
 
 // Title, fixed particulars and axis label of the chart over one varying column.
@@ -37,18 +51,19 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
         text.title = "Roll damping against the non-dimensional wave frequency";
         text.xLabel = "non-dimensional wave frequency \xCF\x89HAT = \xCF\x89 \xE2\x88\x9A(B / 2g)";
     } else {
-        text.title = std::string("Roll damping against the ") + kInputColumns[varying].label;
-        text.xLabel = kInputColumns[varying].label;
+        text.title = "Roll damping against the " + std::string(kInputs[varying].description);
+        text.xLabel = kInputs[varying].description;
     }
     std::string hull, conditions;
     for (std::size_t c = 0; c < columnsInUse(request); ++c) {
         if (c == varying) continue;
         double value = valueAt(request.values[c].items.front(), 0);
-        if (c == kRollColumn) value = std::fabs(value);
+        // As the CSV's roll column: the amplitude the model takes.
+        if (c == kRollColumn) value = rolldamp::rollAmplitudeDeg({.phiDeg = value});
         std::string& line = c < kRollColumn ? hull : conditions;
         if (!line.empty()) line += ", ";
-        line += std::string(kInputColumns[c].symbol) + " = " + shortestText(value) +
-                kInputColumns[c].unit;
+        line += std::string(kInputs[c].symbol) + " = " + shortestText(value) +
+                chartUnit(kInputs[c].unit);
     }
     if (varying == kPeriodColumn) {
         // The axis shows omegaHat; the periods behind it belong in the title.
@@ -59,7 +74,9 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
                 high = std::max(high, end);
             }
         }
-        conditions += ", Tw = " + shortestText(low) + " to " + shortestText(high) + " s";
+        conditions += ", " + std::string(kInputs[kPeriodColumn].symbol) + " = " +
+                      shortestText(low) + " to " + shortestText(high) +
+                      chartUnit(kInputs[kPeriodColumn].unit);
     }
     if (!request.withBilgeKeel) conditions += ", no bilge keels";
     text.subtitleLines = {hull, conditions};
@@ -71,13 +88,11 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
 template <typename RowFunction>
 void forEachCombination(const SweepRequest& request, RowFunction&& row) {
     const std::size_t used = columnsInUse(request);
-    std::array<ValueCursor, kInputColumns.size()> cursors{};
+    std::array<ValueCursor, rolldamp::kParticularCount> cursors{};
     rolldamp::Particulars record;
     record.hasBilgeKeels = request.withBilgeKeel;
     auto setColumn = [&](std::size_t c) {
-        const double value = valueAt(request.values[c], cursors[c]);
-        // The roll amplitude is kept as its absolute value, as the dialogue keeps it.
-        record.*kInputColumns[c].field = c == kRollColumn ? std::fabs(value) : value;
+        record.*kParticularFields[c] = valueAt(request.values[c], cursors[c]);
     };
     for (std::size_t c = 0; c < used; ++c) setColumn(c);
     while (true) {
@@ -131,9 +146,10 @@ void runSweep(SweepRequest& request) {
             const rolldamp::DampingComponents damping = rolldamp::rollDamping(record, derived);
             writer.writeRow(record, derived, damping);
             if (svg) {
-                const double x = chartColumn == kPeriodColumn
-                                     ? derived.omegaHat
-                                     : record.*kInputColumns[chartColumn].field;
+                const double x = chartColumn == kPeriodColumn ? derived.omegaHat
+                                 : chartColumn == kRollColumn
+                                     ? rolldamp::rollAmplitudeDeg(record)
+                                     : record.*kParticularFields[chartColumn];
                 chartPoints.push_back({x, damping});
             }
             progress.rowDone();

@@ -9,15 +9,14 @@
 
 #include "io/cases_reader.h"
 #include "io/csv_rows.h"
-#include "io/input_columns.h"
 #include "io/value_set.h"
 #include "rolldamp/damping.h"
 
 // One run of rolldamp-sweep, as the command line asked for it: either every combination
 // of the values given for the particulars, or the ships of a cases file.
 struct SweepRequest {
-    std::array<rolldamp::io::ValueSet, kInputColumns.size()>
-        values;                                        // per column; unused for cases
+    std::array<rolldamp::io::ValueSet, rolldamp::kParticularCount>
+        values;                                        // per kInputs entry; unused for cases
     bool withBilgeKeel = false;                        // the sweep's bilge keel columns given
     std::unique_ptr<rolldamp::io::CasesReader> cases;  // set for --cases, its header read
     std::string outputPath;                            // empty: standard output

@@ -349,29 +349,30 @@ const ErrorCase kErrorCases[] = {
      {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
       "-0.2"},
      "--gm is required (or give --cases FILE)"},
-    {"GM zero", shipWith({"--gm", "0"}), "--gm: must be a finite number greater than 0, not '0'"},
+    {"GM zero", shipWith({"--gm", "0"}), "--gm: 0 refused: gm must be a finite number greater than 0"},
     {"GM not a number", shipWith({"--gm", "1.5m"}), "--gm: '1.5m' is not a finite decimal number"},
     {"period negative", shipWith({"--natural-period", "-12"}),
-     "--natural-period: must be a finite number greater than 0, not '-12'"},
+     "--natural-period: -12 refused: natural-period must be a finite number greater than 0"},
     {"Lpp zero", shipWith({"--lpp", "0"}),
-     "--lpp: must be a finite number greater than 0, not '0'"},
+     "--lpp: 0 refused: lpp must be a finite number greater than 0"},
     {"IMO estimate negative", shipWith({"--lpp", "1100"}),
      "--natural-period: must be given: its IMO estimate 2 C B / sqrt(GM) is not greater than 0 "
      "for so long a ship"},
     {"rho zero", shipWith({"--rho", "0"}),
-     "--rho: must be a finite number greater than 0, not '0'"},
+     "--rho: 0 refused: rho must be a finite number greater than 0"},
     {"fit range reversed", shipWith({"--fit-range", "30:2"}),
-     "--fit-range: must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg], not '30:2'"},
+     "--fit-range: 30:2 refused: fit-range must be two finite amplitudes FROM:TO with "
+     "0 < FROM < TO [deg]"},
     {"fit range malformed", shipWith({"--fit-range", "2-30"}),
      "--fit-range: '2-30' is not a range FROM:TO of roll amplitudes in degrees, such as 2:30"},
     {"amplitude zero", shipWith({"--amplitudes", "0,10"}),
-     "--amplitudes: must each be a finite number greater than 0, not '0,10'"},
+     "--amplitudes: 0,10 refused: amplitudes must each be a finite number greater than 0"},
     {"amplitudes malformed", shipWith({"--amplitudes", "5,,10"}),
      "--amplitudes: empty item in the list '5,,10'"},
     {"half the bilge keel",
      {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
       "-0.2", "--bk-length", "0.25", "--gm", "1.5"},
-     "--bk-length needs --bk-breadth"},
+     "--bk-breadth is missing: bilge keels take both bk-length and bk-breadth, or neither"},
     {"option given twice",
      [] {
          Arguments arguments = shipWith({});
@@ -396,8 +397,8 @@ const ErrorCase kErrorCases[] = {
      "(C44 = rho g volume GM) is not finite for gm = 1e+308 m, rho = 1025 kg/m^3 and a volume "
      "of 16226 m^3"},
     {"fit range too narrow", shipWith({"--fit-range", "2:2.00000000000001"}),
-     "--fit-range: must be wider, TO - FROM at least 1e-05 TO: a narrower range cannot "
-     "determine both B1 and B2, not '2:2.00000000000001'"},
+     "--fit-range: 2:2.00000000000001 refused: fit-range must be wider, TO - FROM at least "
+     "1e-05 TO: a narrower range cannot determine both B1 and B2"},
 };
 
 // A test name from the case's description.
@@ -559,7 +560,8 @@ const ErrorCase kBatchErrorCases[] = {
      "for one ship"},
     {"cases with a reversed fit range",
      {"--cases", "bad.csv", "--fit-range", "30:2"},
-     "--fit-range: must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg], not '30:2'"},
+     "--fit-range: 30:2 refused: fit-range must be two finite amplitudes FROM:TO with "
+     "0 < FROM < TO [deg]"},
 };
 
 class FitBatchErrorTest : public testing::TestWithParam<ErrorCase> {};
