@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/fit_batch.h"
+#include "io/cli_arguments.h"
 #include "io/help_text.h"
 #include "io/message_text.h"
 #include "io/output_file.h"
@@ -102,11 +103,16 @@ void readFitRange(const std::string& text, rolldamp::FitInput& input) {
 }
 
 std::vector<double> readAmplitudes(const std::string& text) {
+    // Refused before the list is made, which a range could make of any length: a range of
+    // more values than a sweep takes is past the table's limit too.
+    const rolldamp::io::ValueSetParse parse = rolldamp::io::parseValueSet(text);
+    const bool tooMany = parse.error == rolldamp::io::ValueSetError::TooManyValues;
+    if (tooMany || parse.error == rolldamp::io::ValueSetError::None)
+        if (const auto refused = rolldamp::findInvalidAmplitudeCount(
+                tooMany ? std::numeric_limits<std::uint64_t>::max() : parse.values.count))
+            throw FitUsageError(rolldamp::io::optionRefusalText(
+                rolldamp::io::escapeForMessage(text, 60), *refused));
     const ValueSet values = readOptionValues(optionName(Input::Amplitudes), text);
-    // Refused before the list is made, which a range could make of any length.
-    if (values.count > rolldamp::kMaxTableAmplitudes)
-        throw FitUsageError(optionName(Input::Amplitudes) + ": more than " +
-                            std::to_string(rolldamp::kMaxTableAmplitudes) + " amplitudes");
     std::vector<double> amplitudes;
     ValueCursor cursor;
     do amplitudes.push_back(valueAt(values, cursor));
@@ -223,6 +229,7 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             ->type_name("FILE")
             ->group("Batch");
 
+    rolldamp::io::refuseOptionWithoutValue<FitUsageError>(app, argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -7,6 +7,7 @@
 
 #include "io/cases_file.h"
 #include "io/cases_reader.h"
+#include "io/cli_arguments.h"
 #include "io/help_text.h"
 #include "io/message_text.h"
 #include "io/output_file.h"
@@ -218,6 +219,7 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
                            ": adds column zeta")
             ->type_name("NUMBER");
 
+    rolldamp::io::refuseOptionWithoutValue<UsageError>(app, argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -367,6 +367,27 @@ const ErrorCase kErrorCases[] = {
      "--fit-range: '2-30' is not a range FROM:TO of roll amplitudes in degrees, such as 2:30"},
     {"amplitude zero", shipWith({"--amplitudes", "0,10"}),
      "--amplitudes: 0,10 refused: amplitudes must each be a finite number greater than 0"},
+    // A range is refused by the table's own limit, not by a sweep's, before it is made.
+    {"more amplitudes than the table takes", shipWith({"--amplitudes", "1:1000000000:1"}),
+     "--amplitudes: 1:1000000000:1 refused: amplitudes must be at most 1000 amplitudes"},
+    {"one amplitude too many", shipWith({"--amplitudes", "1:1001:1"}),
+     "--amplitudes: 1:1001:1 refused: amplitudes must be at most 1000 amplitudes"},
+    // An option without its value, followed by another option or by nothing; the ship's
+    // --og-d -0.2 shows that a negative value is still a value.
+    {"option followed by an option",
+     [] {
+         Arguments arguments = kShip;
+         arguments.insert(arguments.begin(), "--natural-period");
+         return arguments;
+     }(),
+     "--natural-period needs a value (see --help)"},
+    {"option last without its value",
+     [] {
+         Arguments arguments = kShip;
+         arguments.push_back("--rho");
+         return arguments;
+     }(),
+     "--rho needs a value (see --help)"},
     {"amplitudes malformed", shipWith({"--amplitudes", "5,,10"}),
      "--amplitudes: empty item in the list '5,,10'"},
     {"half the bilge keel",

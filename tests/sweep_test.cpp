@@ -332,6 +332,10 @@ const ErrorCase kErrorCases[] = {
     {referenceWith({{"--roll", "5,,10"}}), "", "--roll: empty item in the list '5,,10'"},
     {referenceWith({{"--period", "8:20"}}), "", "--period: '8:20' is not a range start:stop:step"},
     {referenceWith({{"--lpp", "0:1e9:1"}}), "", "--lpp: more than 100000000 values"},
+    // An option without its value, followed by another option or by nothing; the reference
+    // ship's --og-d -0.3 shows that a negative value is still a value.
+    {referenceWith({}, {"--bk-length", "--gm", "1.5"}), "", "--bk-length needs a value (see --help)"},
+    {referenceWith({}, {"--gm"}), "", "--gm needs a value (see --help)"},
     {referenceWith({{"--roll", "0:10000:1"}, {"--period", "1:10000:1"}}), "",
      "the sweep has more than 100000000 combinations; split it into smaller runs"},
     {{"--lpp", "100", "--lpp-b", "6", "--b-d", "3", "--cb", "0.7", "--og-d", "-0.3", "--roll", "10",
