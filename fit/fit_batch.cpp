@@ -20,6 +20,8 @@ constexpr std::size_t kBilgeKeelLength = fitCasesColumn(Input::BilgeKeelLength);
 constexpr std::size_t kBilgeKeelBreadth = fitCasesColumn(Input::BilgeKeelBreadth);
 constexpr std::size_t kGm = fitCasesColumn(Input::MetacentricHeight);
 constexpr std::size_t kNaturalPeriod = fitCasesColumn(Input::NaturalPeriod);
+constexpr std::size_t kSpeed = fitCasesColumn(Input::Speed);
+constexpr std::size_t kFroude = fitCasesColumn(Input::Froude);
 constexpr std::size_t kRoll = fitCasesColumn(Input::Roll);
 constexpr std::size_t kPeriod = fitCasesColumn(Input::Period);
 // The particulars' columns come first.
@@ -54,10 +56,18 @@ void appendNumber(std::string& row, double value) {
     row.append(text, rolldamp::writeShortest(text, value));
 }
 
-rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInput& settings) {
+rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInput& settings,
+                              double& froude) {
     rolldamp::FitInput input = settings;
     for (std::size_t c = 0; c < kParticularColumnCount; ++c)
         input.particulars.*particularField(c) = reader.value(c);
+    // Lpp first: a Froude number's speed needs it.
+    if (const auto invalid = rolldamp::findInvalidValue(Input::Lpp, input.particulars.Lpp))
+        refuseField(reader, fitCasesColumn(Input::Lpp), *invalid);
+    const rolldamp::io::ShipSpeed speed =
+        rolldamp::io::speedOfRow(reader, kSpeed, kFroude, input.particulars.Lpp);
+    input.particulars.speed = speed.speed;
+    froude = speed.froude;
     input.particulars.hasBilgeKeels = bilgeKeelsOfRow(reader, kBilgeKeelLength, kBilgeKeelBreadth);
     input.metacentricHeight = reader.value(kGm);
     input.hasNaturalPeriod = reader.isFilled(kNaturalPeriod);
@@ -75,7 +85,7 @@ rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInpu
 }
 
 void appendRow(std::string& row, const rolldamp::FitInput& input,
-               const rolldamp::FitResult& result) {
+               const rolldamp::FitResult& result, bool withSpeed, double froude) {
     row.clear();
     for (std::size_t c = 0; c < kParticularColumnCount; ++c) {
         if (c < kBilgeKeelLength || input.particulars.hasBilgeKeels)
@@ -94,6 +104,11 @@ void appendRow(std::string& row, const rolldamp::FitInput& input,
         if (i > 0) row += ';';
         row += result.warnings[i].code;
     }
+    if (withSpeed)
+        for (const double value : {input.particulars.speed, froude, result.liftDamping}) {
+            row += ',';
+            appendNumber(row, value);
+        }
     row += '\n';
 }
 
@@ -121,9 +136,9 @@ void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& f
                                             *invalid));
 }
 
-std::string batchHeader() {
+std::string batchHeader(bool withSpeed) {
     std::string header;
-    for (std::size_t c = 0; c < kRoll; ++c) {
+    for (std::size_t c = 0; c < kSpeed; ++c) {
         header += kFitCasesColumns[c].name;
         header += ',';
     }
@@ -131,19 +146,25 @@ std::string batchHeader() {
         header += resultName(field);
         header += ',';
     }
-    return header + "warnings\n";
+    header += "warnings";
+    if (withSpeed)
+        (((header += ',') += kFitCasesColumns[kSpeed].name) += ',') +=
+            std::string(kFitCasesColumns[kFroude].name) + ",lift_damping";
+    return header + '\n';
 }
 
 void runBatch(const FitRequest& request) {
     OutputFile csv(request.output);
-    csv.append(batchHeader());
+    CasesReader& reader = *request.cases;
+    const bool withSpeed = reader.hasColumn(kSpeed) || reader.hasColumn(kFroude);
+    csv.append(batchHeader(withSpeed));
     {
         ProgressReport progress(0, "rolldamp-fit");
-        CasesReader& reader = *request.cases;
         std::string row;
         while (reader.next()) {
-            const rolldamp::FitInput input = inputOfRow(reader, request.input);
-            appendRow(row, input, rolldamp::fitRollDamping(input));
+            double froude = 0.0;
+            const rolldamp::FitInput input = inputOfRow(reader, request.input, froude);
+            appendRow(row, input, rolldamp::fitRollDamping(input), withSpeed, froude);
             csv.append(row);
             progress.rowDone();
         }

@@ -13,13 +13,16 @@
 
 // The inputs of the file's columns, in the order of the output's first columns: the
 // particulars but the roll amplitude and the wave period, which the fit sets, then gm and
-// natural-period (an empty field: the IMO estimate). The sweep's roll and period columns
-// follow, known only to be refused with a reason (refuseSweepColumns).
-inline constexpr std::array<rolldamp::Input, 12> kFitCasesInputs{
+// natural-period (an empty field: the IMO estimate), then the speed in either form (one or
+// neither; an empty field: at rest), whose columns the output writes after the warnings.
+// The sweep's roll and period columns follow, known only to be refused with a reason
+// (refuseSweepColumns).
+inline constexpr std::array<rolldamp::Input, 14> kFitCasesInputs{
     rolldamp::Input::Lpp,     rolldamp::Input::LppOverB,         rolldamp::Input::BOverD,
     rolldamp::Input::Cb,      rolldamp::Input::Cm,               rolldamp::Input::OGOverD,
     rolldamp::Input::BilgeKeelLength,  rolldamp::Input::BilgeKeelBreadth,
     rolldamp::Input::MetacentricHeight, rolldamp::Input::NaturalPeriod,
+    rolldamp::Input::Speed,   rolldamp::Input::Froude,
     rolldamp::Input::Roll,    rolldamp::Input::Period,
 };
 
@@ -50,8 +53,9 @@ void refuseSweepColumns(const rolldamp::io::CasesReader& reader);
 // fitRangeText is the range as typed, shown in the message.
 void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& fitRangeText);
 
-// The batch CSV's header line.
-std::string batchHeader();
+// The batch CSV's header line; withSpeed: the file has a speed column, and speed, froude and
+// lift_damping follow the warnings.
+std::string batchHeader(bool withSpeed = false);
 
 // Fits every ship of the request's cases file and streams the rows to its output; the
 // progress line of the sweep on a terminal. A row without physical meaning ends the run

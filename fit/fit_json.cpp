@@ -60,7 +60,8 @@ void writeValue(std::string& out, const Json& value, int depth, bool inline_) {
 
 }  // namespace
 
-std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& result) {
+std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& result,
+                    double froude) {
     const rolldamp::Particulars& p = input.particulars;
     Json inputs = Json::object();
     Json units = Json::object();
@@ -88,6 +89,14 @@ std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& 
     units[gm] = unitOf(rolldamp::Input::MetacentricHeight);
     units[naturalPeriod] = unitOf(rolldamp::Input::NaturalPeriod);
     units[rho] = unitOf(rolldamp::Input::WaterDensity);
+    if (p.speed != 0.0) {
+        const std::string speed(rolldamp::nameOf(rolldamp::Input::Speed));
+        const std::string froudeName(rolldamp::nameOf(rolldamp::Input::Froude));
+        inputs[speed] = p.speed;
+        inputs[froudeName] = froude;
+        units[speed] = unitOf(rolldamp::Input::Speed);
+        units[froudeName] = unitOf(rolldamp::Input::Froude);
+    }
 
     Json json = Json::object();
     json["inputs"] = inputs;

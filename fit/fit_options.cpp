@@ -197,6 +197,8 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
     addNumber(Input::NaturalPeriod, description(Input::NaturalPeriod) + " (default: IMO estimate)",
               "Condition");
     addNumber(Input::WaterDensity, description(Input::WaterDensity) + " (1025)", "Condition");
+    addNumber(Input::Speed, description(Input::Speed) + " (0: at rest)", "Condition");
+    addNumber(Input::Froude, description(Input::Froude) + ", instead of the speed", "Condition");
 
     FitRequest request;
     std::string fitRangeText = "2:30", amplitudesText = "5,10,15,20,25,30", casesPath;
@@ -280,6 +282,8 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
         rolldamp::io::checkBilgeKeelColumns(*request.cases,
                                             fitCasesColumn(Input::BilgeKeelLength),
                                             fitCasesColumn(Input::BilgeKeelBreadth));
+        rolldamp::io::checkSpeedColumns(*request.cases, fitCasesColumn(Input::Speed),
+                                        fitCasesColumn(Input::Froude));
         refuseSweepColumns(*request.cases);
         request.output = resolveOutput(outputPath.empty() ? "-" : outputPath);
         if (overwritesInput(request.output, request.cases->descriptor()))
@@ -305,6 +309,23 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
     ship.hasBilgeKeels = rolldamp::bilgeKeelsGiven(ship.lBKOverLpp, ship.bBKOverB);
     if (!ship.hasBilgeKeels) ship.lBKOverLpp = ship.bBKOverB = 0.0;
     input.metacentricHeight = number(Input::MetacentricHeight);
+    if (typed.count(Input::Speed) && typed.count(Input::Froude))
+        throw FitUsageError("give " + optionName(Input::Speed) + " or " +
+                            optionName(Input::Froude) + ", not both");
+    for (const Input form : {Input::Speed, Input::Froude}) {
+        if (!typed.count(form)) continue;
+        const double value = number(form);
+        // Refused as typed, before a Froude number becomes a speed.
+        if (const auto refused = rolldamp::findInvalidValue(form, value))
+            throw FitUsageError(rolldamp::io::optionRefusalText(
+                rolldamp::io::escapeForMessage(typed[form], 60), *refused));
+        if (const auto refused = rolldamp::findInvalidValue(Input::Lpp, ship.Lpp))
+            throw FitUsageError(rolldamp::io::optionRefusalText(
+                rolldamp::io::escapeForMessage(typed[Input::Lpp], 60), *refused));
+        const rolldamp::io::ShipSpeed speed = rolldamp::io::speedOf(form, value, ship.Lpp);
+        ship.speed = speed.speed;
+        request.froude = speed.froude;
+    }
     if (typed.count(Input::NaturalPeriod)) {
         input.hasNaturalPeriod = true;
         input.naturalPeriod = number(Input::NaturalPeriod);

@@ -50,6 +50,31 @@ void refuseField(const CasesReader& reader, std::size_t column,
     reader.rowError(column, refusedValueText(reader.value(column), refused));
 }
 
+ShipSpeed speedOf(rolldamp::Input given, double value, double Lpp) {
+    if (given == rolldamp::Input::Froude) return {rolldamp::speedFromFroude(value, Lpp), value};
+    return {value, rolldamp::froudeNumber(value, Lpp)};
+}
+
+void checkSpeedColumns(const CasesReader& reader, std::size_t speedColumn,
+                       std::size_t froudeColumn) {
+    if (reader.hasColumn(speedColumn) && reader.hasColumn(froudeColumn))
+        reader.rowError(froudeColumn, "a ship's speed is given as " +
+                                          std::string(rolldamp::nameOf(Input::Speed)) + " or " +
+                                          std::string(rolldamp::nameOf(Input::Froude)) +
+                                          ", not both");
+}
+
+ShipSpeed speedOfRow(const CasesReader& reader, std::size_t speedColumn, std::size_t froudeColumn,
+                     double Lpp) {
+    const bool byFroude = reader.hasColumn(froudeColumn);
+    const std::size_t column = byFroude ? froudeColumn : speedColumn;
+    const rolldamp::Input given = byFroude ? Input::Froude : Input::Speed;
+    const double value = reader.value(column);  // 0 when empty or absent: at rest
+    if (const auto refused = rolldamp::findInvalidValue(given, value))
+        refuseField(reader, column, *refused);
+    return speedOf(given, value, Lpp);
+}
+
 rolldamp::Particulars shipOfRow(const CasesReader& reader) {
     rolldamp::Particulars ship;
     for (std::size_t c = 0; c < kParticularColumns.size(); ++c)

@@ -27,6 +27,38 @@ inline constexpr std::array<CasesColumn, rolldamp::kParticularCount> kParticular
     return columns;
 }();
 
+// The sweep's columns: the particulars, then the ship's speed in either form, optional
+// (CasesColumn i is kParticularColumns[i] for i < kParticularCount).
+inline constexpr std::size_t kSpeedColumn = rolldamp::kParticularCount;
+inline constexpr std::size_t kFroudeColumn = kSpeedColumn + 1;
+inline constexpr std::array<CasesColumn, rolldamp::kParticularCount + 2> kShipColumns = [] {
+    std::array<CasesColumn, rolldamp::kParticularCount + 2> columns{};
+    for (std::size_t i = 0; i < kParticularColumns.size(); ++i) columns[i] = kParticularColumns[i];
+    columns[kSpeedColumn] = casesColumn(rolldamp::Input::Speed);
+    columns[kFroudeColumn] = casesColumn(rolldamp::Input::Froude);
+    return columns;
+}();
+
+// The speed of a ship, as the tools write it: the speed the model takes [m/s] and its
+// Froude number. Given a Froude number, the speed is speedFromFroude of it and the Froude
+// number the one given, so that the echo is what was typed.
+struct ShipSpeed {
+    double speed = 0.0;
+    double froude = 0.0;
+};
+ShipSpeed speedOf(rolldamp::Input given, double value, double Lpp);
+
+// Refuses, right after the header is read, a file with both speed columns: a ship's speed
+// is given one way.
+void checkSpeedColumns(const CasesReader& reader, std::size_t speedColumn,
+                       std::size_t froudeColumn);
+
+// The speed of the current row from whichever of the two columns the file has, an empty
+// field being the ship at rest (0). Refuses (as an InputError naming the line and column)
+// a value the library refuses: negative, for a ship running astern.
+ShipSpeed speedOfRow(const CasesReader& reader, std::size_t speedColumn, std::size_t froudeColumn,
+                     double Lpp);
+
 // The value of column i of the current row, NaN when its field is empty or the column
 // absent: what rolldamp::bilgeKeelsGiven calls not given.
 double givenValue(const CasesReader& reader, std::size_t column);

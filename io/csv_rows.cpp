@@ -8,15 +8,18 @@
 
 namespace rolldamp::io {
 
-std::string csvHeader(const DimensionalSettings& settings) {
+std::string csvHeader(const DimensionalSettings& settings, bool withSpeed) {
     std::string header;
     for (std::size_t c = 0; c < rolldamp::kParticularCount; ++c)
         (header += rolldamp::kInputs[c].name) += ',';
     for (std::size_t r = 0; r < rolldamp::kZetaResult; ++r)
         (header += kResultColumns[r].name) += ',';
     if (settings.metacentricHeight) header += "zeta,";
-    header += "warnings\n";
-    return header;
+    header += "warnings";
+    if (withSpeed)
+        ((((header += ',') += rolldamp::nameOf(rolldamp::Input::Speed)) += ',') +=
+         rolldamp::nameOf(rolldamp::Input::Froude)) += ",BLHAT";
+    return header + '\n';
 }
 
 char* CsvRowWriter::number(char* at, std::size_t column, double value) {
@@ -35,7 +38,7 @@ char* CsvRowWriter::number(char* at, std::size_t column, double value) {
 }
 
 void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
-                            const rolldamp::DampingComponents& damping) {
+                            const rolldamp::DampingComponents& damping, double froude) {
     char* at = out_.cursor();
     std::size_t column = 0;
     for (; column < rolldamp::kParticularCount; ++column) {
@@ -52,6 +55,13 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
         settings_.metacentricHeight ? kResultColumns.size() : rolldamp::kZetaResult;
     for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);
     at = rolldamp::writeCaseWarnings(at, p, derived, damping, results, settings_);
+    if (withSpeed_) {
+        *at++ = ',';
+        at = number(at, column++, p.speed);
+        at = number(at, column++, froude);
+        at = number(at, column++, damping.BLHAT);
+        --at;  // the last number's comma
+    }
     *at++ = '\n';
     out_.commitBytes(at);
 }

@@ -16,6 +16,7 @@
 
 using rolldamp::io::CasesReader;
 using rolldamp::io::checkBilgeKeelColumns;
+using rolldamp::io::checkSpeedColumns;
 using rolldamp::io::escapeForMessage;
 using rolldamp::io::hasZeroValue;
 using rolldamp::io::isSameFile;
@@ -124,13 +125,14 @@ double readSetting(Input input, const std::string& text) {
 // Refuses a value of a particular that has no physical meaning, by the library's rule of
 // its input: each extreme of every range is tried, and zero when a range passes through it.
 void checkPhysical(const SweepRequest& request) {
-    const std::size_t used =
-        request.withBilgeKeel ? kParticularCount : rolldamp::kFirstBilgeKeelInput;
-    for (std::size_t c = 0; c < used; ++c) {
+    for (std::size_t c = 0; c < kSweptInputCount; ++c) {
+        if (c >= rolldamp::kFirstBilgeKeelInput && c < kParticularCount && !request.withBilgeKeel)
+            continue;
         for (const ValueRange& range : request.values[c].items) {
             for (double value :
                  {range.first, lastValue(range), hasZeroValue(range) ? 0.0 : range.first}) {
-                if (const auto refused = rolldamp::findInvalidValue(kInputs[c].input, value))
+                if (const auto refused =
+                        rolldamp::findInvalidValue(sweptInput(request, c).input, value))
                     throw UsageError(
                         optionRefusalText(rolldamp::shortestText(value), *refused));
             }
@@ -164,7 +166,7 @@ void checkChartRequest(const SweepRequest& request) {
     if (varying.size() != 1) {
         std::string names;
         for (std::size_t c : varying)
-            names += (names.empty() ? "" : ", ") + optionName(kInputs[c].input);
+            names += (names.empty() ? "" : ", ") + optionName(sweptInput(request, c).input);
         throw UsageError(
             "--svg: a chart needs exactly one particular with more than one value, here " +
             std::to_string(varying.size()) + (names.empty() ? "" : " (" + names + ")"));
@@ -172,7 +174,7 @@ void checkChartRequest(const SweepRequest& request) {
     const std::uint64_t points = request.values[varying[0]].count;
     if (points > kMaxChartPoints)
         throw UsageError("--svg: a chart takes at most " + std::to_string(kMaxChartPoints) +
-                         " values, " + optionName(kInputs[varying[0]].input) + " has " +
+                         " values, " + optionName(sweptInput(request, varying[0]).input) + " has " +
                          std::to_string(points));
 }
 
@@ -184,13 +186,21 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     app.set_version_flag("--version", std::string("rolldamp-sweep ") + ROLLDAMP_VERSION);
     app.get_formatter()->column_width(34);
 
-    std::array<std::vector<std::string>, kParticularCount> valueTexts;
-    std::array<CLI::Option*, kParticularCount> valueOptions{};
-    for (std::size_t c = 0; c < kParticularCount; ++c) {
-        valueOptions[c] = app.add_option(optionName(kInputs[c].input), valueTexts[c],
-                                         std::string(kInputs[c].description))
+    // The particulars' options, then the speed's two (one or the other).
+    constexpr std::size_t kOptionCount = kParticularCount + 2;
+    const auto optionInput = [](std::size_t o) {
+        return o < kParticularCount ? kInputs[o].input
+                                    : (o == kParticularCount ? Input::Speed : Input::Froude);
+    };
+    std::array<std::vector<std::string>, kOptionCount> valueTexts;
+    std::array<CLI::Option*, kOptionCount> valueOptions{};
+    for (std::size_t o = 0; o < kOptionCount; ++o) {
+        const Input input = optionInput(o);
+        valueOptions[o] = app.add_option(optionName(input), valueTexts[o],
+                                         std::string(rolldamp::inputName(input).description) +
+                                             (o < kParticularCount ? "" : " (0: at rest)"))
                               ->type_name("VALUES")
-                              ->group("Particulars")
+                              ->group(o < kParticularCount ? "Particulars" : "Speed")
                               ->allow_extra_args(false);
     }
     std::string casesPath, rhoText, gravityText, gmText;
@@ -244,12 +254,15 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         request.dimensional.metacentricHeight = readSetting(Input::MetacentricHeight, gmText);
 
     if (casesOption->count()) {
-        for (std::size_t c = 0; c < kParticularCount; ++c)
-            if (valueOptions[c]->count())
-                throw UsageError("--cases cannot be combined with " + optionName(kInputs[c].input));
-        request.cases = CasesReader::open(casesPath, "--cases", kParticularColumns);
+        for (std::size_t o = 0; o < kOptionCount; ++o)
+            if (valueOptions[o]->count())
+                throw UsageError("--cases cannot be combined with " + optionName(optionInput(o)));
+        request.cases = CasesReader::open(casesPath, "--cases", rolldamp::io::kShipColumns);
         checkBilgeKeelColumns(*request.cases, indexOf(Input::BilgeKeelLength),
                               indexOf(Input::BilgeKeelBreadth));
+        checkSpeedColumns(*request.cases, rolldamp::io::kSpeedColumn, rolldamp::io::kFroudeColumn);
+        request.withSpeed = request.cases->hasColumn(rolldamp::io::kSpeedColumn) ||
+                            request.cases->hasColumn(rolldamp::io::kFroudeColumn);
     } else {
         for (std::size_t c = 0; c < kParticularCount; ++c)
             if (!kInputs[c].optional && !valueOptions[c]->count())
@@ -270,6 +283,21 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
         if (const auto refused = rolldamp::findHalfBilgeKeelPair(length, breadth))
             throw UsageError("--" + rolldamp::io::refusalText(*refused));
         request.withBilgeKeel = rolldamp::bilgeKeelsGiven(length, breadth);
+        const bool bySpeed = valueOptions[kParticularCount]->count() > 0;
+        const bool byFroude = valueOptions[kParticularCount + 1]->count() > 0;
+        if (bySpeed && byFroude)
+            throw UsageError("give " + optionName(Input::Speed) + " or " +
+                             optionName(Input::Froude) + ", not both");
+        if (bySpeed || byFroude) {
+            const std::size_t o = bySpeed ? kParticularCount : kParticularCount + 1;
+            request.speedForm = optionInput(o);
+            request.speedGiven = true;
+            request.values[kSpeedInput] =
+                readOptionValues(optionName(request.speedForm), joinedList(valueTexts[o]));
+            // A run whose every speed is 0 is the ship at rest: today's columns alone.
+            for (const ValueRange& range : request.values[kSpeedInput].items)
+                if (range.first != 0.0 || lastValue(range) != 0.0) request.withSpeed = true;
+        }
         if (rowCount(request) > kMaxCombinations)
             throw UsageError("the sweep has more than " + std::to_string(kMaxCombinations) +
                              " combinations; split it into smaller runs");
