@@ -21,7 +21,6 @@ using rolldamp::io::escapeForMessage;
 using rolldamp::io::hasZeroValue;
 using rolldamp::io::isSameFile;
 using rolldamp::io::kMaxCombinations;
-using rolldamp::io::kParticularColumns;
 using rolldamp::io::lastValue;
 using rolldamp::io::oneLine;
 using rolldamp::io::OutputTarget;
@@ -71,7 +70,7 @@ std::string footer() {
            "\n"
            "--cases FILE: a CSV file, one ship per row, instead of the particulars' options. Its\n"
            "header names the columns as the options are named, in any order:\n  " +
-           rolldamp::io::columnList(kParticularColumns) +
+           rolldamp::io::columnList(rolldamp::io::kShipColumns) +
            ".\nEach row holds numbers, quoted or not. Blank lines and lines starting with # are\n"
            "skipped. A ship whose two bilge keel fields are empty has no bilge keels. Rows are\n"
            "read one at a time.\n"

@@ -64,7 +64,8 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
     }
     std::string hull, conditions;
     for (std::size_t c : inputsInUse(request)) {
-        if (c == varying) continue;
+        // A speed of 0 alone is the ship at rest, charted as such.
+        if (c == varying || (c == kSpeedInput && !request.withSpeed)) continue;
         double value = valueAt(request.values[c].items.front(), 0);
         // As the CSV's roll column: the amplitude the model takes.
         if (c == kRollColumn) value = rolldamp::rollAmplitudeDeg({.phiDeg = value});
