@@ -79,7 +79,8 @@ std::string footer() {
            "BBKHAT, B44HAT, B44 [N m s/rad] (from " + o(Input::WaterDensity) + "), zeta (with " +
            o(Input::MetacentricHeight) + ") and warnings: the\n"
            "values outside the method's ranges of validity and any result that is not finite\n"
-           "(such rows are kept). --svg: the four components stacked and B44HAT as a line\n"
+           "(such rows are kept); at speed speed, froude and BLHAT follow. --svg: the components\n"
+           "stacked (the lift too at speed) and B44HAT as a line\n"
            "against the one particular that varies (against omegaHat when the period varies).\n"
            "An output FILE is replaced only when the run succeeds (through a symbolic link, with\n"
            "its mode); - is standard output.\n"
