@@ -304,14 +304,18 @@ std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg
     return std::nullopt;
 }
 
-std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>& amplitudesDeg) {
+std::optional<NonPhysicalValue> findInvalidAmplitudeCount(std::uint64_t count) {
     const auto invalid = [](std::string_view reason) {
         return NonPhysicalValue{Input::Amplitudes, nameOf(Input::Amplitudes), reason};
     };
-    if (amplitudesDeg.empty()) return invalid("must be at least one amplitude");
-    if (amplitudesDeg.size() > kMaxTableAmplitudes)
-        return invalid("must be at most 1000 amplitudes");
+    if (count == 0) return invalid("must be at least one amplitude");
+    if (count > kMaxTableAmplitudes) return invalid("must be at most 1000 amplitudes");
     static_assert(kMaxTableAmplitudes == 1000, "the reason above names the limit");
+    return std::nullopt;
+}
+
+std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>& amplitudesDeg) {
+    if (auto refused = findInvalidAmplitudeCount(amplitudesDeg.size())) return refused;
     for (const double amplitude : amplitudesDeg)
         if (auto refused = findInvalidValue(Input::Amplitudes, amplitude)) return refused;
     return std::nullopt;

@@ -129,6 +129,17 @@ std::optional<NonPhysicalValue> findInvalidValue(Input input, double value) {
     }
 }
 
+std::optional<NonPhysicalValue> findHalfBilgeKeelPair(double lengthRatio, double breadthRatio) {
+    static_assert(nameOf(Input::BilgeKeelLength) == "bk-length" &&
+                      nameOf(Input::BilgeKeelBreadth) == "bk-breadth",
+                  "the reason below names them");
+    if (isGiven(lengthRatio) == isGiven(breadthRatio)) return std::nullopt;
+    const Input missing = isGiven(lengthRatio) ? Input::BilgeKeelBreadth : Input::BilgeKeelLength;
+    return NonPhysicalValue{missing, nameOf(missing),
+                            "is missing: bilge keels take both bk-length and bk-breadth, or "
+                            "neither"};
+}
+
 std::optional<NonPhysicalValue> findNonPhysical(const Particulars& p) {
     const std::size_t count = p.hasBilgeKeels ? kParticularCount : kFirstBilgeKeelInput;
     for (std::size_t i = 0; i < count; ++i)

@@ -1,27 +1,33 @@
 #include "fit/fit_batch.h"
 
-#include <charconv>
-
 #include "io/message_text.h"
 #include "io/output_file.h"
 #include "io/progress.h"
+#include "rolldamp/number_text.h"
 
+using rolldamp::io::bilgeKeelsOfRow;
 using rolldamp::io::CasesReader;
+using rolldamp::io::refuseField;
 using rolldamp::io::OutputFile;
 using rolldamp::io::ProgressReport;
 using rolldamp::io::quoteForMessage;
 
 namespace {
 
-constexpr std::size_t kBilgeKeelLength = 6, kGm = 8, kNaturalPeriod = 9, kRoll = 10;
+using rolldamp::Input;
 
-// The particulars' columns of the file, in the order of kFitCasesColumns.
-constexpr double rolldamp::Particulars::*kParticularFields[] = {
-    &rolldamp::Particulars::Lpp,        &rolldamp::Particulars::LppOverB,
-    &rolldamp::Particulars::BOverD,     &rolldamp::Particulars::Cb,
-    &rolldamp::Particulars::Cm,         &rolldamp::Particulars::OGOverD,
-    &rolldamp::Particulars::lBKOverLpp, &rolldamp::Particulars::bBKOverB,
-};
+constexpr std::size_t kBilgeKeelLength = fitCasesColumn(Input::BilgeKeelLength);
+constexpr std::size_t kBilgeKeelBreadth = fitCasesColumn(Input::BilgeKeelBreadth);
+constexpr std::size_t kGm = fitCasesColumn(Input::MetacentricHeight);
+constexpr std::size_t kNaturalPeriod = fitCasesColumn(Input::NaturalPeriod);
+constexpr std::size_t kSpeed = fitCasesColumn(Input::Speed);
+constexpr std::size_t kFroude = fitCasesColumn(Input::Froude);
+// The particulars' columns come first.
+constexpr std::size_t kParticularColumnCount = kGm;
+
+constexpr double rolldamp::Particulars::*particularField(std::size_t column) {
+    return rolldamp::kParticularFields[rolldamp::indexOf(kFitCasesInputs[column])];
+}
 
 // The results of a row, under the names of rolldamp-fit's JSON.
 constexpr double rolldamp::FitResult::*kResultFields[] = {
@@ -44,30 +50,31 @@ std::string_view resultName(double rolldamp::FitResult::*field) {
 }
 
 void appendNumber(std::string& row, double value) {
-    char text[32];
-    row.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    char text[rolldamp::kShortestTextCapacity];
+    row.append(text, rolldamp::writeShortest(text, value));
 }
 
-rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInput& settings) {
+rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInput& settings,
+                              double& froude) {
     rolldamp::FitInput input = settings;
-    for (std::size_t c = 0; c < std::size(kParticularFields); ++c)
-        input.particulars.*kParticularFields[c] = reader.value(c);
-    input.particulars.hasBilgeKeels = reader.isFilled(kBilgeKeelLength);
+    for (std::size_t c = 0; c < kParticularColumnCount; ++c)
+        input.particulars.*particularField(c) = reader.value(c);
+    // Lpp first: a Froude number's speed needs it.
+    if (const auto invalid = rolldamp::findInvalidValue(Input::Lpp, input.particulars.Lpp))
+        refuseField(reader, fitCasesColumn(Input::Lpp), *invalid);
+    const rolldamp::io::ShipSpeed speed =
+        rolldamp::io::speedOfRow(reader, kSpeed, kFroude, input.particulars.Lpp);
+    input.particulars.speed = speed.speed;
+    froude = speed.froude;
+    input.particulars.hasBilgeKeels = bilgeKeelsOfRow(reader, kBilgeKeelLength, kBilgeKeelBreadth);
     input.metacentricHeight = reader.value(kGm);
     input.hasNaturalPeriod = reader.isFilled(kNaturalPeriod);
     input.naturalPeriod = reader.value(kNaturalPeriod);
     if (const auto invalid = rolldamp::findInvalidFitInput(input)) {
-        for (std::size_t c = 0; c < kFitCasesColumns.size(); ++c) {
-            if (invalid->name != kFitCasesColumns[c].name) continue;
-            std::string what = std::string(invalid->name) + ' ' + std::string(invalid->reason);
-            if (reader.isFilled(c)) {
-                char text[32];
-                what = std::string(text,
-                                   std::to_chars(text, text + sizeof text, reader.value(c)).ptr) +
-                       " refused: " + what;
-            }
-            reader.rowError(c, what);
-        }
+        const std::size_t column = fitCasesColumn(invalid->input);
+        if (column < kFitCasesColumns.size()) refuseField(reader, column, *invalid);
+        // The settings every row shares were checked before the file was opened.
+        throw FitUsageError(rolldamp::io::refusalText(*invalid));
     }
     // Checked with the settings' table, which the library requires; a row of the batch has
     // no table to write, and its fit no amplitudes beyond the fit's own.
@@ -76,11 +83,11 @@ rolldamp::FitInput inputOfRow(const CasesReader& reader, const rolldamp::FitInpu
 }
 
 void appendRow(std::string& row, const rolldamp::FitInput& input,
-               const rolldamp::FitResult& result) {
+               const rolldamp::FitResult& result, bool withSpeed, double froude) {
     row.clear();
-    for (std::size_t c = 0; c < std::size(kParticularFields); ++c) {
+    for (std::size_t c = 0; c < kParticularColumnCount; ++c) {
         if (c < kBilgeKeelLength || input.particulars.hasBilgeKeels)
-            appendNumber(row, input.particulars.*kParticularFields[c]);
+            appendNumber(row, input.particulars.*particularField(c));
         row += ',';
     }
     appendNumber(row, input.metacentricHeight);
@@ -95,34 +102,29 @@ void appendRow(std::string& row, const rolldamp::FitInput& input,
         if (i > 0) row += ';';
         row += result.warnings[i].code;
     }
+    if (withSpeed)
+        for (const double value : {input.particulars.speed, froude, result.liftDamping}) {
+            row += ',';
+            appendNumber(row, value);
+        }
     row += '\n';
 }
 
 }  // namespace
 
 void checkBatchSettings(const rolldamp::FitInput& settings, const std::string& fitRangeText) {
-    // The fit's settings checked with a ship the fit takes (the method's reference hull).
-    rolldamp::FitInput probe = settings;
-    probe.particulars = rolldamp::Particulars{};
-    probe.particulars.Lpp = 100.0;
-    probe.particulars.LppOverB = 6.0;
-    probe.particulars.BOverD = 3.0;
-    probe.particulars.Cb = 0.7;
-    probe.particulars.Cm = 0.95;
-    probe.particulars.OGOverD = -0.3;
-    probe.metacentricHeight = 1.0;
-    probe.hasNaturalPeriod = false;
-    if (const auto invalid = rolldamp::findInvalidFitInput(probe)) {
-        std::string message =
-            "--" + std::string(invalid->name) + ": " + std::string(invalid->reason);
-        if (invalid->name == "fit-range") message += ", not " + quoteForMessage(fitRangeText);
-        throw FitUsageError(message);
-    }
+    if (const auto invalid = rolldamp::findInvalidValue(Input::WaterDensity, settings.waterDensity))
+        throw FitUsageError(rolldamp::io::optionRefusalText(
+            rolldamp::shortestText(settings.waterDensity), *invalid));
+    if (const auto invalid = rolldamp::findInvalidFitRange(settings.fitFromDeg, settings.fitToDeg))
+        throw FitUsageError(
+            rolldamp::io::optionRefusalText(rolldamp::io::escapeForMessage(fitRangeText, 60),
+                                            *invalid));
 }
 
-std::string batchHeader() {
+std::string batchHeader(bool withSpeed) {
     std::string header;
-    for (std::size_t c = 0; c < kRoll; ++c) {
+    for (std::size_t c = 0; c < kSpeed; ++c) {
         header += kFitCasesColumns[c].name;
         header += ',';
     }
@@ -130,19 +132,25 @@ std::string batchHeader() {
         header += resultName(field);
         header += ',';
     }
-    return header + "warnings\n";
+    header += "warnings";
+    if (withSpeed)
+        (((header += ',') += kFitCasesColumns[kSpeed].name) += ',') +=
+            std::string(kFitCasesColumns[kFroude].name) + ",lift_damping";
+    return header + '\n';
 }
 
 void runBatch(const FitRequest& request) {
     OutputFile csv(request.output);
-    csv.append(batchHeader());
+    CasesReader& reader = *request.cases;
+    const bool withSpeed = reader.hasColumn(kSpeed) || reader.hasColumn(kFroude);
+    csv.append(batchHeader(withSpeed));
     {
         ProgressReport progress(0, "rolldamp-fit");
-        CasesReader& reader = *request.cases;
         std::string row;
         while (reader.next()) {
-            const rolldamp::FitInput input = inputOfRow(reader, request.input);
-            appendRow(row, input, rolldamp::fitRollDamping(input));
+            double froude = 0.0;
+            const rolldamp::FitInput input = inputOfRow(reader, request.input, froude);
+            appendRow(row, input, rolldamp::fitRollDamping(input), withSpeed, froude);
             csv.append(row);
             progress.rowDone();
         }

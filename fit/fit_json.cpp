@@ -2,28 +2,48 @@
 
 #include <nlohmann/json.hpp>
 
-#include "io/input_columns.h"
+#include "fit/fit_batch.h"
 #include "io/json_text.h"
 
 using Json = nlohmann::ordered_json;
 
-std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& result) {
+std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& result,
+                    double froude) {
     const rolldamp::Particulars& p = input.particulars;
     Json inputs = Json::object();
     Json units = Json::object();
-    for (const InputColumn& column : kInputColumns) {
-        if (&column == &kInputColumns[kRollColumn] || &column == &kInputColumns[kPeriodColumn])
-            continue;
-        const bool bilgeKeel = &column >= &kInputColumns[kFirstBilgeKeelColumn];
-        inputs[column.name] = bilgeKeel && !p.hasBilgeKeels ? Json() : Json(p.*column.field);
-        units[column.name] = column.unit[0] == '\0' ? "1" : "m";
+    const auto unitOf = [](rolldamp::Input of) {
+        const std::string_view unit = rolldamp::inputName(of).unit;
+        return unit.empty() ? std::string("1") : std::string(unit);
+    };
+    // The particulars of a cases file's row, gm and natural-period, in that order.
+    for (std::size_t c = 0; c < fitCasesColumn(rolldamp::Input::MetacentricHeight); ++c) {
+        const rolldamp::Input particular = kFitCasesInputs[c];
+        const std::string name(rolldamp::nameOf(particular));
+        const bool bilgeKeel = particular == rolldamp::Input::BilgeKeelLength ||
+                               particular == rolldamp::Input::BilgeKeelBreadth;
+        inputs[name] = bilgeKeel && !p.hasBilgeKeels
+                           ? Json()
+                           : Json(p.*rolldamp::kParticularFields[rolldamp::indexOf(particular)]);
+        units[name] = unitOf(particular);
     }
-    inputs["gm"] = input.metacentricHeight;
-    inputs["natural-period"] = input.hasNaturalPeriod ? Json(input.naturalPeriod) : Json();
-    inputs["rho"] = input.waterDensity;
-    units["gm"] = "m";
-    units["natural-period"] = "s";
-    units["rho"] = "kg/m^3";
+    const std::string gm(rolldamp::nameOf(rolldamp::Input::MetacentricHeight));
+    const std::string naturalPeriod(rolldamp::nameOf(rolldamp::Input::NaturalPeriod));
+    const std::string rho(rolldamp::nameOf(rolldamp::Input::WaterDensity));
+    inputs[gm] = input.metacentricHeight;
+    inputs[naturalPeriod] = input.hasNaturalPeriod ? Json(input.naturalPeriod) : Json();
+    inputs[rho] = input.waterDensity;
+    units[gm] = unitOf(rolldamp::Input::MetacentricHeight);
+    units[naturalPeriod] = unitOf(rolldamp::Input::NaturalPeriod);
+    units[rho] = unitOf(rolldamp::Input::WaterDensity);
+    if (p.speed != 0.0) {
+        const std::string speed(rolldamp::nameOf(rolldamp::Input::Speed));
+        const std::string froudeName(rolldamp::nameOf(rolldamp::Input::Froude));
+        inputs[speed] = p.speed;
+        inputs[froudeName] = froude;
+        units[speed] = unitOf(rolldamp::Input::Speed);
+        units[froudeName] = unitOf(rolldamp::Input::Froude);
+    }
 
     Json json = Json::object();
     json["inputs"] = inputs;
@@ -44,7 +64,7 @@ std::string fitJson(const rolldamp::FitInput& input, const rolldamp::FitResult& 
     }
     for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
         units[column.name] = column.unit;
-    json["amplitudes"] = table;
+    json[std::string(rolldamp::nameOf(rolldamp::Input::Amplitudes))] = table;
     Json warnings = Json::array();
     for (const rolldamp::FitWarning& warning : result.warnings)
         warnings.push_back({{"code", warning.code}, {"message", warning.message}});

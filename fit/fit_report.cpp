@@ -50,7 +50,8 @@ void appendTable(std::string& text, const std::vector<rolldamp::FitTableRow>& ro
 
 }  // namespace
 
-std::string formatFitReport(const rolldamp::FitInput& input, const rolldamp::FitResult& result) {
+std::string formatFitReport(const rolldamp::FitInput& input, const rolldamp::FitResult& result,
+                            double froude) {
     const rolldamp::Particulars& p = input.particulars;
     std::string text;
     auto out = std::back_inserter(text);
@@ -68,6 +69,13 @@ std::string formatFitReport(const rolldamp::FitInput& input, const rolldamp::Fit
         out, "         B {:.6g} m, d {:.6g} m, volume {:.6g} m^3, GM {:g} m, rho {:g} kg/m^3\n\n",
         result.breadth, result.draft, result.displacementVolume, input.metacentricHeight,
         input.waterDensity);
+    const bool atSpeed = p.speed != 0.0;
+    if (atSpeed) {
+        // The blank line above ends the ship's lines: the speed goes before it.
+        text.pop_back();
+        fmt::format_to(out, "         speed U {:g} m/s ({:.4g} kn), Fn {:.4g}\n\n", p.speed,
+                       p.speed / rolldamp::kMetresPerSecondPerKnot, froude);
+    }
 
     appendQuantity(text, "Tn", result.naturalPeriod, "s",
                    result.naturalPeriodEstimated ? "natural roll period, estimated (see below)"
@@ -78,6 +86,10 @@ std::string formatFitReport(const rolldamp::FitInput& input, const rolldamp::Fit
     appendQuantity(text, "I44+A44", result.rollInertia, "kg m^2",
                    "roll inertia with added inertia, C44 / omega_n^2");
     appendQuantity(text, "B1", result.linearDamping, "N m s/rad", "linear damping");
+    if (atSpeed)
+        appendQuantity(text, "B1 lift", result.liftDamping, "N m s/rad",
+                       fmt::format("the hull lift's part of B1, {:.3g} %",
+                                   100.0 * result.liftDamping / result.linearDamping));
     appendQuantity(text, "B2", result.quadraticDamping, "N m s^2/rad^2", "quadratic damping");
     appendQuantity(text, "residual", fmt::format("{:.3g} %", 100.0 * result.fitMaxRelativeResidual),
                    fmt::format("largest relative difference of the fit over {:g} to {:g} deg",

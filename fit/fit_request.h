@@ -20,6 +20,9 @@ using FitUsageError = rolldamp::io::InputError;
 struct FitRequest {
     rolldamp::FitInput input;  // for one ship; in a batch, rho and the fit range for every
                                // ship, whose particulars, gm and natural period each row gives
+    // One ship's Froude number, as given or of the speed given; its speed is
+    // input.particulars.speed. A batch's speed is in its rows.
+    double froude = 0.0;
     // The files of one ship, each resolved once, when the command line is read: the file
     // the checks looked at is the file written. No report when a file goes to standard
     // output in its place.

@@ -21,8 +21,8 @@ void runFit(const FitRequest& request) {
 
     std::vector<rolldamp::io::OutputText> outputs;
     if (request.report)
-        outputs.push_back({&*request.report, formatFitReport(request.input, result)});
-    if (request.json) outputs.push_back({&*request.json, fitJson(request.input, result)});
+        outputs.push_back({&*request.report, formatFitReport(request.input, result, request.froude)});
+    if (request.json) outputs.push_back({&*request.json, fitJson(request.input, result, request.froude)});
     if (request.hydroDyn)
         outputs.push_back({&*request.hydroDyn, rolldamp::hydroDynDampingBlocks(result)});
     if (request.matrix)

@@ -4,11 +4,13 @@
 // nothing else may be thrown.
 //
 // A row read must hold a finite number in every filled field and in every required
-// column, and fill all or none of the bilge keel pair, in a file without the refused
-// column; lines only increase. A message is
+// column, and a row the bilge keel rule passes fills both or neither of the pair; lines
+// only increase. A message is
 // one line that names the input and its line, with no raw control byte and bounded in
 // length whatever the input (offending text is quoted to 60 characters, escaped).
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "io/cases_file.h"
 #include "io/cases_reader.h"
 
 using rolldamp::io::CasesColumn;
@@ -24,24 +27,21 @@ using rolldamp::io::InputError;
 
 namespace {
 
-constexpr CasesColumn kColumns[] = {
-    {"lpp"},
-    {"lpp-b"},
-    {"b-d"},
-    {"cb"},
-    {"cm"},
-    {"og-d"},
-    {"roll"},
-    {"period"},
-    {"bk-length", false, "bilge keel"},
-    {"bk-breadth", false, "bilge keel"},
-    {"gm"},
-    {"natural-period", false},
-    {"breadth", false, {}, "the breadth follows from lpp and lpp-b; leave the column out"},
-};
-constexpr std::size_t kBilgeKeelLength = 8;
-constexpr std::size_t kBilgeKeelBreadth = 9;
-constexpr std::size_t kRefused = 12;
+// The sweep's columns, then the two the fitting tool adds, then one known only to be refused.
+constexpr auto kColumns = [] {
+    std::array<CasesColumn, rolldamp::io::kParticularColumns.size() + 3> columns{};
+    std::copy(rolldamp::io::kParticularColumns.begin(), rolldamp::io::kParticularColumns.end(),
+              columns.begin());
+    columns[columns.size() - 3] = rolldamp::io::casesColumn(rolldamp::Input::MetacentricHeight);
+    columns[columns.size() - 2] = rolldamp::io::casesColumn(rolldamp::Input::NaturalPeriod);
+    columns[columns.size() - 1] = {"breadth", false, {},
+                                   "the breadth follows from the length and its ratio; leave the "
+                                   "column out"};
+    return columns;
+}();
+constexpr std::size_t kBilgeKeelLength = rolldamp::indexOf(rolldamp::Input::BilgeKeelLength);
+constexpr std::size_t kBilgeKeelBreadth = rolldamp::indexOf(rolldamp::Input::BilgeKeelBreadth);
+constexpr std::size_t kRefused = kColumns.size() - 1;
 
 void checkMessage(const std::string& message) {
     FUZZ_CHECK(message.starts_with("cases.csv:"), "a message names the input");
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         CasesReader reader(text, "cases.csv", kColumns);
+        rolldamp::io::checkBilgeKeelColumns(reader, kBilgeKeelLength, kBilgeKeelBreadth);
         std::size_t previousLine = 0;
         while (reader.next()) {
             FUZZ_CHECK(reader.line() > previousLine, "lines increase");
@@ -70,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 else
                     FUZZ_CHECK(reader.value(i) == 0.0, "an empty field reads 0");
             }
-            FUZZ_CHECK(reader.isFilled(kBilgeKeelLength) == reader.isFilled(kBilgeKeelBreadth),
-                       "the bilge keel pair is filled together");
+            const bool bilgeKeels =
+                rolldamp::io::bilgeKeelsOfRow(reader, kBilgeKeelLength, kBilgeKeelBreadth);
+            FUZZ_CHECK(reader.isFilled(kBilgeKeelLength) == bilgeKeels &&
+                           reader.isFilled(kBilgeKeelBreadth) == bilgeKeels,
+                       "a row the pair's rule passes fills both or neither");
             FUZZ_CHECK(!reader.hasColumn(kRefused), "no row is read with a refused column");
         }
     } catch (const InputError& error) {

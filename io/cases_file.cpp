@@ -1,35 +1,88 @@
 #include "io/cases_file.h"
 
-#include <charconv>
-#include <cmath>
+#include <limits>
+
+#include "io/message_text.h"
+#include "rolldamp/number_text.h"
 
 namespace rolldamp::io {
 
-static_assert([] {
-    for (std::size_t c = 0; c < kInputColumns.size(); ++c)
-        if (kParticularColumns[c].name != kInputColumns[c].name) return false;
-    return true;
-}());
+double givenValue(const CasesReader& reader, std::size_t column) {
+    return reader.isFilled(column) ? reader.value(column)
+                                   : std::numeric_limits<double>::quiet_NaN();
+}
 
-std::string shortestText(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+namespace {
+
+[[noreturn]] void refusePair(const CasesReader& reader, std::size_t lengthColumn,
+                             std::size_t breadthColumn, const rolldamp::NonPhysicalValue& refused) {
+    reader.rowError(
+        refused.input == rolldamp::Input::BilgeKeelLength ? lengthColumn : breadthColumn,
+        refusalText(refused));
+}
+
+}  // namespace
+
+void checkBilgeKeelColumns(const CasesReader& reader, std::size_t lengthColumn,
+                           std::size_t breadthColumn) {
+    // A column in the header stands for a ratio given, so that a file with one of the pair
+    // is refused at its header, not at its first row.
+    const auto presence = [&](std::size_t column) {
+        return reader.hasColumn(column) ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+    };
+    if (const auto refused =
+            rolldamp::findHalfBilgeKeelPair(presence(lengthColumn), presence(breadthColumn)))
+        refusePair(reader, lengthColumn, breadthColumn, *refused);
+}
+
+bool bilgeKeelsOfRow(const CasesReader& reader, std::size_t lengthColumn,
+                     std::size_t breadthColumn) {
+    const double length = givenValue(reader, lengthColumn);
+    const double breadth = givenValue(reader, breadthColumn);
+    if (const auto refused = rolldamp::findHalfBilgeKeelPair(length, breadth))
+        refusePair(reader, lengthColumn, breadthColumn, *refused);
+    return rolldamp::bilgeKeelsGiven(length, breadth);
+}
+
+void refuseField(const CasesReader& reader, std::size_t column,
+                 const rolldamp::NonPhysicalValue& refused) {
+    if (!reader.isFilled(column)) reader.rowError(column, refusalText(refused));
+    reader.rowError(column, refusedValueText(reader.value(column), refused));
+}
+
+ShipSpeed speedOf(rolldamp::Input given, double value, double Lpp) {
+    if (given == rolldamp::Input::Froude) return {rolldamp::speedFromFroude(value, Lpp), value};
+    return {value, rolldamp::froudeNumber(value, Lpp)};
+}
+
+void checkSpeedColumns(const CasesReader& reader, std::size_t speedColumn,
+                       std::size_t froudeColumn) {
+    if (reader.hasColumn(speedColumn) && reader.hasColumn(froudeColumn))
+        reader.rowError(froudeColumn, "a ship's speed is given as " +
+                                          std::string(rolldamp::nameOf(Input::Speed)) + " or " +
+                                          std::string(rolldamp::nameOf(Input::Froude)) +
+                                          ", not both");
+}
+
+ShipSpeed speedOfRow(const CasesReader& reader, std::size_t speedColumn, std::size_t froudeColumn,
+                     double Lpp) {
+    const bool byFroude = reader.hasColumn(froudeColumn);
+    const std::size_t column = byFroude ? froudeColumn : speedColumn;
+    const rolldamp::Input given = byFroude ? Input::Froude : Input::Speed;
+    const double value = reader.value(column);  // 0 when empty or absent: at rest
+    if (const auto refused = rolldamp::findInvalidValue(given, value))
+        refuseField(reader, column, *refused);
+    return speedOf(given, value, Lpp);
 }
 
 rolldamp::Particulars shipOfRow(const CasesReader& reader) {
     rolldamp::Particulars ship;
-    for (std::size_t c = 0; c < kInputColumns.size(); ++c)
-        ship.*kInputColumns[c].field = reader.value(c);
-    ship.phiDeg = std::fabs(ship.phiDeg);
-    ship.hasBilgeKeels = reader.isFilled(kFirstBilgeKeelColumn);
-    if (const auto refused = rolldamp::findNonPhysical(ship)) {
-        for (std::size_t c = 0; c < kInputColumns.size(); ++c) {
-            if (refused->name != kInputColumns[c].name) continue;
-            reader.rowError(c, shortestText(reader.value(c)) + " refused: " +
-                                   std::string(refused->name) + ' ' + std::string(refused->reason));
-        }
-    }
+    for (std::size_t c = 0; c < kParticularColumns.size(); ++c)
+        ship.*rolldamp::kParticularFields[c] = reader.value(c);
+    ship.hasBilgeKeels = bilgeKeelsOfRow(reader, rolldamp::indexOf(Input::BilgeKeelLength),
+                                         rolldamp::indexOf(Input::BilgeKeelBreadth));
+    if (const auto refused = rolldamp::findNonPhysical(ship))
+        refuseField(reader, rolldamp::indexOf(refused->input), *refused);
     return ship;
 }
 

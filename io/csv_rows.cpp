@@ -1,35 +1,33 @@
 #include "io/csv_rows.h"
 
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
-#include "io/input_columns.h"
-#include "rolldamp/fit.h"
+#include "rolldamp/number_text.h"
 
 namespace rolldamp::io {
 
-std::string csvHeader(const DimensionalSettings& settings) {
+std::string csvHeader(const DimensionalSettings& settings, bool withSpeed) {
     std::string header;
-    for (const InputColumn& column : kInputColumns) {
-        header += column.name;
-        header += ',';
-    }
+    for (std::size_t c = 0; c < rolldamp::kParticularCount; ++c)
+        (header += rolldamp::kInputs[c].name) += ',';
     for (std::size_t r = 0; r < rolldamp::kZetaResult; ++r)
         (header += kResultColumns[r].name) += ',';
     if (settings.metacentricHeight) header += "zeta,";
-    header += "warnings\n";
-    return header;
+    header += "warnings";
+    if (withSpeed)
+        ((((header += ',') += rolldamp::nameOf(rolldamp::Input::Speed)) += ',') +=
+         rolldamp::nameOf(rolldamp::Input::Froude)) += ",BLHAT";
+    return header + '\n';
 }
 
 char* CsvRowWriter::number(char* at, std::size_t column, double value) {
     CachedNumber& cached = cache_[column];
     const auto bits = std::bit_cast<std::uint64_t>(value);
     if (!cached.valid || cached.bits != bits) {
-        const auto result = std::to_chars(cached.text, cached.text + sizeof cached.text, value);
-        cached.length = static_cast<unsigned char>(result.ptr - cached.text);
+        cached.length = static_cast<unsigned char>(rolldamp::writeShortest(cached.text, value) -
+                                                   cached.text);
         cached.bits = bits;
         cached.valid = true;
     }
@@ -40,21 +38,30 @@ char* CsvRowWriter::number(char* at, std::size_t column, double value) {
 }
 
 void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Derived& derived,
-                            const rolldamp::DampingComponents& damping) {
+                            const rolldamp::DampingComponents& damping, double froude) {
     char* at = out_.cursor();
     std::size_t column = 0;
-    for (const InputColumn& input : kInputColumns) {
-        if (column >= kFirstBilgeKeelColumn && !p.hasBilgeKeels)
+    for (; column < rolldamp::kParticularCount; ++column) {
+        if (column >= rolldamp::kFirstBilgeKeelInput && !p.hasBilgeKeels)
             *at++ = ',';
+        else if (column == rolldamp::indexOf(rolldamp::Input::Roll))
+            // The roll column echoes the amplitude the model took, its size (docs/sweep.md).
+            at = number(at, column, rolldamp::rollAmplitudeDeg(p));
         else
-            at = number(at, column, p.*input.field);
-        ++column;
+            at = number(at, column, p.*rolldamp::kParticularFields[column]);
     }
     const ResultValues results = rolldamp::resultValues(p, derived, damping, settings_);
     const std::size_t resultCount =
         settings_.metacentricHeight ? kResultColumns.size() : rolldamp::kZetaResult;
     for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);
     at = rolldamp::writeCaseWarnings(at, p, derived, damping, results, settings_);
+    if (withSpeed_) {
+        *at++ = ',';
+        at = number(at, column++, p.speed);
+        at = number(at, column++, froude);
+        at = number(at, column++, damping.BLHAT);
+        --at;  // the last number's comma
+    }
     *at++ = '\n';
     out_.commitBytes(at);
 }

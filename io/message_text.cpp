@@ -1,5 +1,7 @@
 #include "io/message_text.h"
 
+#include "rolldamp/number_text.h"
+
 namespace rolldamp::io {
 
 namespace {
@@ -84,6 +86,24 @@ std::string oneLine(std::string text) {
         if (c == '\n' || c == '\r') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+std::string refusalText(const rolldamp::NonPhysicalValue& refused) {
+    return std::string(refused.name) + ' ' + std::string(refused.reason);
+}
+
+std::string refusedValueText(std::string_view shown, const rolldamp::NonPhysicalValue& refused) {
+    return std::string(shown) + " refused: " + refusalText(refused);
+}
+
+std::string refusedValueText(double value, const rolldamp::NonPhysicalValue& refused) {
+    return refusedValueText(rolldamp::shortestText(value), refused);
+}
+
+std::string optionRefusalText(std::string_view shown, const rolldamp::NonPhysicalValue& refused) {
+    const std::string option = "--" + std::string(refused.name) + ": ";
+    if (shown.empty()) return option + std::string(refused.reason);
+    return option + refusedValueText(shown, refused);
 }
 
 }  // namespace rolldamp::io

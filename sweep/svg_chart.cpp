@@ -27,27 +27,33 @@ struct Series {
     const char* colour;
 };
 // Bottom to top of the stack.
-constexpr std::array<Series, 4> kComponents{{
+constexpr std::array<Series, 5> kComponents{{
     {"friction BFHAT", "#8fbce6"},
     {"wave BWHAT", "#9fd89a"},
     {"eddy BEHAT", "#f5c27a"},
     {"bilge keel BBKHAT", "#d9a3d9"},
+    {"lift BLHAT", "#e6a08f"},
 }};
+// Without the lift (a run at rest) the chart is the zero-speed method's, band for band.
+constexpr std::size_t kComponentsAtRest = 4;
 constexpr const char* kTotalName = "total B44HAT";
 constexpr const char* kTotalColour = "#202020";
 
 bool isDrawable(const ChartPoint& point) {
     const rolldamp::DampingComponents& d = point.damping;
     return std::isfinite(point.x) && std::isfinite(d.BFHAT) && std::isfinite(d.BWHAT) &&
-           std::isfinite(d.BEHAT) && std::isfinite(d.BBKHAT) && std::isfinite(d.B44HAT);
+           std::isfinite(d.BEHAT) && std::isfinite(d.BBKHAT) && std::isfinite(d.BLHAT) &&
+           std::isfinite(d.B44HAT);
 }
 
-// The cumulative heights of the stack at one point: after friction, wave, eddy, bilge keel.
-std::array<double, 4> stackTops(const rolldamp::DampingComponents& d) {
+// The cumulative heights of the stack at one point: after friction, wave, eddy, bilge keel
+// and lift (+0 at rest, where the last two are one).
+std::array<double, 5> stackTops(const rolldamp::DampingComponents& d) {
     const double afterFriction = d.BFHAT;
     const double afterWave = afterFriction + d.BWHAT;
     const double afterEddy = afterWave + d.BEHAT;
-    return {afterFriction, afterWave, afterEddy, afterEddy + d.BBKHAT};
+    const double afterBilgeKeel = afterEddy + d.BBKHAT;
+    return {afterFriction, afterWave, afterEddy, afterBilgeKeel, afterBilgeKeel + d.BLHAT};
 }
 
 struct Axis {
@@ -113,7 +119,7 @@ void appendTicks(std::string& svg, const Axis& xAxis, const Axis& yAxis) {
     svg += "</g>\n";
 }
 
-void appendLegend(std::string& svg) {
+void appendLegend(std::string& svg, std::size_t componentCount) {
     double y = kPlotTop + 10;
     svg += "<g font-size=\"13\">\n";
     append(svg,
@@ -121,7 +127,8 @@ void appendLegend(std::string& svg) {
            "stroke-width=\"2.5\"/>\n",
            kLegendLeft, y, kLegendLeft + 24, y, kTotalColour);
     appendText(svg, kLegendLeft + 32, y + 4, "start", kTotalName);
-    for (auto series = kComponents.rbegin(); series != kComponents.rend(); ++series) {
+    for (auto series = kComponents.rend() - static_cast<std::ptrdiff_t>(componentCount);
+         series != kComponents.rend(); ++series) {
         y += 24;
         append(svg, "<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"24\" height=\"14\" fill=\"{}\"/>\n",
                kLegendLeft, y - 7, series->colour);
@@ -189,6 +196,7 @@ std::string tickLabel(double value, double step) {
 std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& text) {
     const std::size_t givenPoints = points.size();
     std::erase_if(points, [](const ChartPoint& p) { return !isDrawable(p); });
+    const std::size_t componentCount = text.withLift ? kComponents.size() : kComponentsAtRest;
     std::stable_sort(points.begin(), points.end(),
                      [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
 
@@ -228,7 +236,7 @@ std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& 
 
     // Each band runs along the top of its component and back along the top of the one
     // below it, so the bands tile without gaps.
-    for (std::size_t band = 0; band < kComponents.size() && points.size() > 1; ++band) {
+    for (std::size_t band = 0; band < componentCount && points.size() > 1; ++band) {
         append(svg, "<polygon fill=\"{}\" stroke=\"none\" points=\"", kComponents[band].colour);
         for (const ChartPoint& point : points)
             append(svg, "{:.2f},{:.2f} ", px(point.x), py(stackTops(point.damping)[band]));
@@ -261,7 +269,7 @@ std::string renderDampingChart(std::vector<ChartPoint> points, const ChartText& 
     appendText(svg, 0, 0, "middle", "roll damping coefficient (non-dimensional)",
                fmt::format("font-size=\"14\" transform=\"translate(24 {:.2f}) rotate(-90)\"",
                            (kPlotTop + kPlotBottom) / 2));
-    appendLegend(svg);
+    appendLegend(svg, componentCount);
     if (points.size() < givenPoints) {
         appendText(svg, kPlotLeft, kHeight - 10, "start",
                    fmt::format("{} point(s) with an infinite or undefined value are not drawn",

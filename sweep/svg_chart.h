@@ -6,8 +6,8 @@
 
 #include "rolldamp/damping.h"
 
-// A chart of the damping against one varying quantity: the four components stacked as
-// filled bands (friction at the bottom, then wave, eddy and bilge keel) and the total
+// A chart of the damping against one varying quantity: the components stacked as filled
+// bands (friction at the bottom, then wave, eddy, bilge keel and, at speed, lift) and the total
 // B44HAT as a line on top. Plain SVG 1.1, UTF-8, built as a string with no dependency.
 
 struct ChartPoint {
@@ -19,6 +19,7 @@ struct ChartText {
     std::string title;
     std::vector<std::string> subtitleLines;  // the fixed particulars
     std::string xLabel;
+    bool withLift = false;  // a run at speed: the hull lift stacked on top
 };
 
 // Points are drawn in order of x; points with a non-finite x or component are left

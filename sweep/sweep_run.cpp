@@ -1,7 +1,6 @@
 #include "sweep/sweep_run.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "io/output_file.h"
 #include "io/progress.h"
 #include "rolldamp/damping.h"
+#include "rolldamp/number_text.h"
 #include "sweep/svg_chart.h"
 
 using rolldamp::io::advance;
@@ -19,15 +19,36 @@ using rolldamp::io::lastValue;
 using rolldamp::io::OutputFile;
 using rolldamp::io::ProgressReport;
 using rolldamp::io::shipOfRow;
-using rolldamp::io::shortestText;
 using rolldamp::io::valueAt;
 using rolldamp::io::ValueCursor;
 using rolldamp::io::ValueRange;
+using rolldamp::Input;
+using rolldamp::indexOf;
+using rolldamp::kInputs;
+using rolldamp::kParticularFields;
+using rolldamp::shortestText;
 
 namespace {
 
-std::size_t columnsInUse(const SweepRequest& request) {
-    return request.withBilgeKeel ? kInputColumns.size() : kFirstBilgeKeelColumn;
+constexpr std::size_t kRollColumn = indexOf(Input::Roll);
+constexpr std::size_t kPeriodColumn = indexOf(Input::Period);
+
+// The swept inputs of the request, outermost first.
+std::vector<std::size_t> inputsInUse(const SweepRequest& request) {
+    std::vector<std::size_t> inputs;
+    const std::size_t particulars =
+        request.withBilgeKeel ? rolldamp::kParticularCount : rolldamp::kFirstBilgeKeelInput;
+    for (std::size_t c = 0; c < particulars; ++c) inputs.push_back(c);
+    if (request.speedGiven) inputs.push_back(kSpeedInput);
+    return inputs;
+}
+
+
+// A unit as a chart title writes it after a number: "10°", "100 m", nothing for a ratio.
+std::string chartUnit(std::string_view unit) {
+    if (unit.empty()) return {};
+    if (unit == "deg") return "\xC2\xB0";
+    return " " + std::string(unit);
 }
 
 // Title, fixed particulars and axis label of the chart over one varying column.
@@ -37,18 +58,21 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
         text.title = "Roll damping against the non-dimensional wave frequency";
         text.xLabel = "non-dimensional wave frequency \xCF\x89HAT = \xCF\x89 \xE2\x88\x9A(B / 2g)";
     } else {
-        text.title = std::string("Roll damping against the ") + kInputColumns[varying].label;
-        text.xLabel = kInputColumns[varying].label;
+        text.title =
+            "Roll damping against the " + std::string(sweptInput(request, varying).description);
+        text.xLabel = sweptInput(request, varying).description;
     }
     std::string hull, conditions;
-    for (std::size_t c = 0; c < columnsInUse(request); ++c) {
-        if (c == varying) continue;
+    for (std::size_t c : inputsInUse(request)) {
+        // A speed of 0 alone is the ship at rest, charted as such.
+        if (c == varying || (c == kSpeedInput && !request.withSpeed)) continue;
         double value = valueAt(request.values[c].items.front(), 0);
-        if (c == kRollColumn) value = std::fabs(value);
+        // As the CSV's roll column: the amplitude the model takes.
+        if (c == kRollColumn) value = rolldamp::rollAmplitudeDeg({.phiDeg = value});
         std::string& line = c < kRollColumn ? hull : conditions;
         if (!line.empty()) line += ", ";
-        line += std::string(kInputColumns[c].symbol) + " = " + shortestText(value) +
-                kInputColumns[c].unit;
+        const rolldamp::InputName& input = sweptInput(request, c);
+        line += std::string(input.symbol) + " = " + shortestText(value) + chartUnit(input.unit);
     }
     if (varying == kPeriodColumn) {
         // The axis shows omegaHat; the periods behind it belong in the title.
@@ -59,10 +83,13 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
                 high = std::max(high, end);
             }
         }
-        conditions += ", Tw = " + shortestText(low) + " to " + shortestText(high) + " s";
+        conditions += ", " + std::string(kInputs[kPeriodColumn].symbol) + " = " +
+                      shortestText(low) + " to " + shortestText(high) +
+                      chartUnit(kInputs[kPeriodColumn].unit);
     }
     if (!request.withBilgeKeel) conditions += ", no bilge keels";
     text.subtitleLines = {hull, conditions};
+    text.withLift = request.withSpeed;
     return text;
 }
 
@@ -70,24 +97,32 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
 // fastest. The record is filled in place; only the columns that change are rewritten.
 template <typename RowFunction>
 void forEachCombination(const SweepRequest& request, RowFunction&& row) {
-    const std::size_t used = columnsInUse(request);
-    std::array<ValueCursor, kInputColumns.size()> cursors{};
+    const std::vector<std::size_t> used = inputsInUse(request);
+    std::array<ValueCursor, kSweptInputCount> cursors{};
     rolldamp::Particulars record;
     record.hasBilgeKeels = request.withBilgeKeel;
-    auto setColumn = [&](std::size_t c) {
+    double froude = 0.0;
+    auto setInput = [&](std::size_t c) {
         const double value = valueAt(request.values[c], cursors[c]);
-        // The roll amplitude is kept as its absolute value, as the dialogue keeps it.
-        record.*kInputColumns[c].field = c == kRollColumn ? std::fabs(value) : value;
+        if (c != kSpeedInput) {
+            record.*kParticularFields[c] = value;
+            return;
+        }
+        // Innermost, so set again after any particular, Lpp included, changes.
+        const rolldamp::io::ShipSpeed speed =
+            rolldamp::io::speedOf(request.speedForm, value, record.Lpp);
+        record.speed = speed.speed;
+        froude = speed.froude;
     };
-    for (std::size_t c = 0; c < used; ++c) setColumn(c);
+    for (std::size_t c : used) setInput(c);
     while (true) {
-        row(record);
-        std::size_t c = used;
+        row(record, froude);
+        std::size_t i = used.size();
         bool more = false;
-        while (c > 0 && !more) {
-            --c;
-            more = advance(request.values[c], cursors[c]);
-            setColumn(c);
+        while (i > 0 && !more) {
+            --i;
+            more = advance(request.values[used[i]], cursors[used[i]]);
+            setInput(used[i]);
         }
         if (!more) return;
     }
@@ -95,10 +130,14 @@ void forEachCombination(const SweepRequest& request, RowFunction&& row) {
 
 }  // namespace
 
+const rolldamp::InputName& sweptInput(const SweepRequest& request, std::size_t c) {
+    return c == kSpeedInput ? rolldamp::inputName(request.speedForm) : kInputs[c];
+}
+
 std::uint64_t rowCount(const SweepRequest& request) {
     if (request.cases) return 0;
     std::uint64_t count = 1;
-    for (std::size_t c = 0; c < columnsInUse(request); ++c) {
+    for (std::size_t c : inputsInUse(request)) {
         count *= request.values[c].count;
         if (count > kMaxCombinations) return kMaxCombinations + 1;
     }
@@ -108,7 +147,7 @@ std::uint64_t rowCount(const SweepRequest& request) {
 std::vector<std::size_t> varyingColumns(const SweepRequest& request) {
     std::vector<std::size_t> varying;
     if (request.cases) return varying;
-    for (std::size_t c = 0; c < columnsInUse(request); ++c)
+    for (std::size_t c : inputsInUse(request))
         if (request.values[c].count > 1) varying.push_back(c);
     return varying;
 }
@@ -119,20 +158,23 @@ void runSweep(SweepRequest& request) {
     std::unique_ptr<OutputFile> svg;
     if (request.chart) svg = std::make_unique<OutputFile>(*request.chart);
 
-    csv->append(csvHeader(request.dimensional));
-    CsvRowWriter writer(*csv, request.dimensional);
+    csv->append(csvHeader(request.dimensional, request.withSpeed));
+    CsvRowWriter writer(*csv, request.dimensional, request.withSpeed);
     std::vector<ChartPoint> chartPoints;
     const std::size_t chartColumn = svg ? varyingColumns(request).at(0) : 0;
     {
         ProgressReport progress(rowCount(request));
-        auto computeRow = [&](rolldamp::Particulars& record) {
+        auto computeRow = [&](rolldamp::Particulars& record, double froude) {
             const rolldamp::Derived derived = rolldamp::deriveParticulars(record);
             const rolldamp::DampingComponents damping = rolldamp::rollDamping(record, derived);
-            writer.writeRow(record, derived, damping);
+            writer.writeRow(record, derived, damping, froude);
             if (svg) {
-                const double x = chartColumn == kPeriodColumn
-                                     ? derived.omegaHat
-                                     : record.*kInputColumns[chartColumn].field;
+                const double x =
+                    chartColumn == kPeriodColumn ? derived.omegaHat
+                    : chartColumn == kRollColumn ? rolldamp::rollAmplitudeDeg(record)
+                    : chartColumn == kSpeedInput
+                        ? (request.speedForm == Input::Froude ? froude : record.speed)
+                        : record.*kParticularFields[chartColumn];
                 chartPoints.push_back({x, damping});
             }
             progress.rowDone();
@@ -140,7 +182,11 @@ void runSweep(SweepRequest& request) {
         if (request.cases) {
             while (request.cases->next()) {
                 rolldamp::Particulars record = shipOfRow(*request.cases);
-                computeRow(record);
+                const rolldamp::io::ShipSpeed speed = rolldamp::io::speedOfRow(
+                    *request.cases, rolldamp::io::kSpeedColumn, rolldamp::io::kFroudeColumn,
+                    record.Lpp);
+                record.speed = speed.speed;
+                computeRow(record, speed.froude);
             }
         } else {
             forEachCombination(request, computeRow);

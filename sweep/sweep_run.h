@@ -9,16 +9,26 @@
 
 #include "io/cases_reader.h"
 #include "io/csv_rows.h"
-#include "io/input_columns.h"
 #include "io/output_file.h"
 #include "io/value_set.h"
 #include "rolldamp/damping.h"
 
 // One run of rolldamp-sweep, as the command line asked for it: either every combination
 // of the values given for the particulars, or the ships of a cases file.
+// The inputs a sweep varies, in the output's column order and the nesting order (the last
+// varying fastest): the particulars, in the order of kInputs, then the ship's speed given
+// as --speed or --froude (kSpeedInput).
+inline constexpr std::size_t kSpeedInput = rolldamp::kParticularCount;
+inline constexpr std::size_t kSweptInputCount = kSpeedInput + 1;
+
 struct SweepRequest {
-    std::array<rolldamp::io::ValueSet, kInputColumns.size()>
-        values;                                        // per column; unused for cases
+    std::array<rolldamp::io::ValueSet, kSweptInputCount>
+        values;                                        // per swept input; unused for cases
+    // The speed's form: Input::Speed or Input::Froude, and whether any run is at speed (the
+    // speed columns are written). A cases file with a speed or froude column is at speed.
+    rolldamp::Input speedForm = rolldamp::Input::Speed;
+    bool speedGiven = false;                           // --speed or --froude given
+    bool withSpeed = false;
     bool withBilgeKeel = false;                        // the sweep's bilge keel columns given
     std::unique_ptr<rolldamp::io::CasesReader> cases;  // set for --cases, its header read
     // The files named, each resolved once, when the command line is read: the file the
@@ -27,6 +37,9 @@ struct SweepRequest {
     std::optional<rolldamp::io::OutputTarget> chart;   // none: no chart
     rolldamp::io::DimensionalSettings dimensional;
 };
+
+// The library's entry of swept input c: kInputs[c], or the speed's form.
+const rolldamp::InputName& sweptInput(const SweepRequest& request, std::size_t c);
 
 // The number of rows a sweep produces (0 for a cases file, read as it goes); the count
 // saturates just above kMaxCombinations, so a count above it means "too many".

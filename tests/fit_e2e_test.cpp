@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "rolldamp/fit.h"
+#include "rolldamp/number_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/tool_runs.h"
 
@@ -265,29 +267,56 @@ const ErrorCase kErrorCases[] = {
      {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
       "-0.2"},
      "--gm is required (or give --cases FILE)"},
-    {"GM zero", shipWith({"--gm", "0"}), "--gm: must be a finite number greater than 0, not '0'"},
+    {"GM zero", shipWith({"--gm", "0"}), "--gm: 0 refused: gm must be a finite number greater than 0"},
     {"GM not a number", shipWith({"--gm", "1.5m"}), "--gm: '1.5m' is not a finite decimal number"},
     {"period negative", shipWith({"--natural-period", "-12"}),
-     "--natural-period: must be a finite number greater than 0, not '-12'"},
+     "--natural-period: -12 refused: natural-period must be a finite number greater than 0"},
     {"Lpp zero", shipWith({"--lpp", "0"}),
-     "--lpp: must be a finite number greater than 0, not '0'"},
+     "--lpp: 0 refused: lpp must be a finite number greater than 0"},
     {"IMO estimate negative", shipWith({"--lpp", "1100"}),
      "--natural-period: must be given: its IMO estimate 2 C B / sqrt(GM) is not greater than 0 "
      "for so long a ship"},
     {"rho zero", shipWith({"--rho", "0"}),
-     "--rho: must be a finite number greater than 0, not '0'"},
+     "--rho: 0 refused: rho must be a finite number greater than 0"},
     {"fit range reversed", shipWith({"--fit-range", "30:2"}),
-     "--fit-range: must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg], not '30:2'"},
+     "--fit-range: 30:2 refused: fit-range must be two finite amplitudes FROM:TO with "
+     "0 < FROM < TO [deg]"},
     {"fit range malformed", shipWith({"--fit-range", "2-30"}),
      "--fit-range: '2-30' is not a range FROM:TO of roll amplitudes in degrees, such as 2:30"},
     {"amplitude zero", shipWith({"--amplitudes", "0,10"}),
-     "--amplitudes: must each be a finite number greater than 0, not '0,10'"},
+     "--amplitudes: 0,10 refused: amplitudes must each be a finite number greater than 0"},
+    // A range is refused by the table's own limit, not by a sweep's, before it is made.
+    {"more amplitudes than the table takes", shipWith({"--amplitudes", "1:1000000000:1"}),
+     "--amplitudes: 1:1000000000:1 refused: amplitudes must be at most 1000 amplitudes"},
+    {"one amplitude too many", shipWith({"--amplitudes", "1:1001:1"}),
+     "--amplitudes: 1:1001:1 refused: amplitudes must be at most 1000 amplitudes"},
+    // An option without its value, followed by another option or by nothing; the ship's
+    // --og-d -0.2 shows that a negative value is still a value.
+    {"option followed by an option",
+     [] {
+         Arguments arguments = kShip;
+         arguments.insert(arguments.begin(), "--natural-period");
+         return arguments;
+     }(),
+     "--natural-period needs a value (see --help)"},
+    {"option last without its value",
+     [] {
+         Arguments arguments = kShip;
+         arguments.push_back("--rho");
+         return arguments;
+     }(),
+     "--rho needs a value (see --help)"},
+    {"both forms of the speed", shipWith({"--speed", "5", "--froude", "0.1"}),
+     "give --speed or --froude, not both"},
+    {"a negative Froude number", shipWith({"--froude", "-0.1"}),
+     "--froude: -0.1 refused: froude must be a finite number, 0 or greater: the speed terms are "
+     "for a ship running ahead"},
     {"amplitudes malformed", shipWith({"--amplitudes", "5,,10"}),
      "--amplitudes: empty item in the list '5,,10'"},
     {"half the bilge keel",
      {"--lpp", "150", "--lpp-b", "6.5", "--b-d", "3.2", "--cb", "0.65", "--cm", "0.98", "--og-d",
       "-0.2", "--bk-length", "0.25", "--gm", "1.5"},
-     "--bk-length needs --bk-breadth"},
+     "--bk-breadth is missing: bilge keels take both bk-length and bk-breadth, or neither"},
     {"option given twice",
      [] {
          Arguments arguments = shipWith({});
@@ -312,8 +341,8 @@ const ErrorCase kErrorCases[] = {
      "(C44 = rho g volume GM) is not finite for gm = 1e+308 m, rho = 1025 kg/m^3 and a volume "
      "of 16226 m^3"},
     {"fit range too narrow", shipWith({"--fit-range", "2:2.00000000000001"}),
-     "--fit-range: must be wider, TO - FROM at least 1e-05 TO: a narrower range cannot "
-     "determine both B1 and B2, not '2:2.00000000000001'"},
+     "--fit-range: 2:2.00000000000001 refused: fit-range must be wider, TO - FROM at least "
+     "1e-05 TO: a narrower range cannot determine both B1 and B2"},
 };
 
 // A test name from the case's description.
@@ -449,6 +478,109 @@ TEST(FitBatch, EveryRowIsTheLibrarysFitFromAFileOrStandardInput) {
     }
 }
 
+// At rest, a speed of 0 in either form changes no byte of any output: the report, the JSON,
+// the solver files and a batch's CSV are the zero-speed program's.
+TEST(FitSpeed, SpeedZeroIsTheShipAtRestByteForByte) {
+    TempDir dir;
+    const auto outputs = [&](const Arguments& speed) {
+        Arguments arguments = shipWith({"--hydrodyn", "hd.txt", "--matrix", "m.txt"});
+        arguments.insert(arguments.end(), speed.begin(), speed.end());
+        const ProgramOutcome report = run(kFit, arguments, dir.path());
+        EXPECT_EQ(report.exitStatus, 0) << report.err;
+        arguments.insert(arguments.end(), {"--json", "-"});
+        const ProgramOutcome json = run(kFit, arguments, dir.path());
+        return std::vector<std::string>{report.out, json.out, readFileBytes(dir.file("hd.txt")),
+                                        readFileBytes(dir.file("m.txt"))};
+    };
+    const std::vector<std::string> atRest = outputs({});
+    EXPECT_EQ(outputs({"--speed", "0"}), atRest);
+    EXPECT_EQ(outputs({"--froude", "0"}), atRest);
+    EXPECT_EQ(atRest[0].find("lift"), std::string::npos);
+}
+
+// A Froude number is the speed speedFromFroude(Fn, Lpp): given either, the fit is the same
+// to the last bit; only the echo of the Froude number differs (the one typed, or the
+// speed's).
+TEST(FitSpeed, FroudeNumberIsItsSpeed) {
+    const double speed = rolldamp::speedFromFroude(0.2, 150.0);
+    const auto json = [](const Arguments& arguments) {
+        const ProgramOutcome outcome = run(kFit, shipWith(arguments));
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        return nlohmann::json::parse(outcome.out);
+    };
+    nlohmann::json byFroude = json({"--froude", "0.2", "--json", "-"});
+    nlohmann::json bySpeed = json({"--speed", rolldamp::shortestText(speed), "--json", "-"});
+    EXPECT_EQ(byFroude.at("inputs").at("froude"), 0.2);
+    EXPECT_EQ(byFroude.at("inputs").at("speed"), speed);
+    EXPECT_EQ(bySpeed.at("inputs").at("froude"), rolldamp::froudeNumber(speed, 150.0));
+    byFroude["inputs"].erase("froude");
+    bySpeed["inputs"].erase("froude");
+    EXPECT_EQ(byFroude, bySpeed);
+
+    // The library's fit at that speed, lift included, to the last bit.
+    rolldamp::FitInput input = shipInput();
+    input.particulars.speed = speed;
+    const rolldamp::FitResult expected = rolldamp::fitRollDamping(input);
+    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities) {
+        SCOPED_TRACE(std::string(quantity.name));
+        EXPECT_EQ(bySpeed.at(std::string(quantity.name)).get<double>(), expected.*quantity.field);
+    }
+    EXPECT_GT(expected.liftDamping, 0.0);
+    EXPECT_EQ(bySpeed.at("units").at("speed"), "m/s");
+}
+
+// The report names the speed in m/s and knots (15 kn is 7.7167 m/s to five digits) and
+// gives the lift's part of B1 as the library's liftDamping / linearDamping.
+TEST(FitSpeed, ReportNamesTheSpeedAndTheLiftsShare) {
+    const ProgramOutcome outcome = run(kFit, shipWith({"--speed", "7.7167"}));
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("         speed U 7.7167 m/s (15 kn), Fn 0.2012\n\n"),
+              std::string::npos)
+        << outcome.out;
+    rolldamp::FitInput input = shipInput();
+    input.particulars.speed = 7.7167;
+    const rolldamp::FitResult expected = rolldamp::fitRollDamping(input);
+    char share[32];
+    std::snprintf(share, sizeof share, "%.3g %%",
+                  100.0 * expected.liftDamping / expected.linearDamping);
+    EXPECT_NE(outcome.out.find(std::string("the hull lift's part of B1, ") + share),
+              std::string::npos)
+        << outcome.out;
+}
+
+// A batch with a speed column: the columns of a batch at rest keep their places, and the
+// speed, its Froude number and the lift's part of B1 follow the warnings; an empty field is
+// the ship at rest.
+TEST(FitSpeed, BatchAppendsTheSpeedColumns) {
+    TempDir dir;
+    writeFileBytes(dir.file("fleet.csv"), "lpp,lpp-b,b-d,cb,cm,og-d,gm,froude\n"
+                                          "150,6.5,3.2,0.65,0.98,-0.2,1.5,0.2\n"
+                                          "150,6.5,3.2,0.65,0.98,-0.2,1.5,\n");
+    writeFileBytes(dir.file("rest.csv"), "lpp,lpp-b,b-d,cb,cm,og-d,gm\n"
+                                         "150,6.5,3.2,0.65,0.98,-0.2,1.5\n");
+    const ProgramOutcome atSpeed = run(kFit, {"--cases", "fleet.csv"}, dir.path());
+    const ProgramOutcome atRest = run(kFit, {"--cases", "rest.csv"}, dir.path());
+    ASSERT_EQ(atSpeed.exitStatus, 0) << atSpeed.err;
+    ASSERT_EQ(atRest.exitStatus, 0) << atRest.err;
+    const std::vector<std::string> lines = linesOf(atSpeed.out);
+    const std::vector<std::string> rest = linesOf(atRest.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], rest[0] + ",speed,froude,lift_damping");
+    EXPECT_EQ(lines[2], rest[1] + ",0,0,0");
+    rolldamp::FitInput input = shipInput();
+    input.particulars.hasBilgeKeels = false;
+    input.tableAmplitudesDeg.clear();
+    input.particulars.speed = rolldamp::speedFromFroude(0.2, 150.0);
+    const rolldamp::FitResult expected = rolldamp::fitRollDamping(input);
+    const std::vector<std::string> fields = splitFields(lines[1], ',');
+    const std::vector<std::string> header = splitFields(lines[0], ',');
+    ASSERT_EQ(fields.size(), header.size());
+    EXPECT_EQ(parseDouble(fields[header.size() - 3]), input.particulars.speed);
+    EXPECT_EQ(fields[header.size() - 2], "0.2");
+    EXPECT_EQ(parseDouble(fields[header.size() - 1]), expected.liftDamping);
+    EXPECT_EQ(parseDouble(fields[13]), expected.linearDamping);  // linear_damping
+}
+
 const ErrorCase kBatchErrorCases[] = {
     {"GM zero in the third line",
      {"--cases", "bad.csv"},
@@ -458,19 +590,19 @@ const ErrorCase kBatchErrorCases[] = {
     {"an unknown column",
      {"--cases", "draft.csv"},
      "draft.csv:1: unknown column 'draft' (the columns are "
-     "lpp,lpp-b,b-d,cb,cm,og-d,bk-length,bk-breadth,gm,natural-period)"},
+     "lpp,lpp-b,b-d,cb,cm,og-d,bk-length,bk-breadth,gm,natural-period,speed,froude)"},
     {"IMO estimate negative",
      {"--cases", "long.csv"},
      "long.csv:2: column natural-period: natural-period must be given: its IMO estimate "
      "2 C B / sqrt(GM) is not greater than 0 for so long a ship"},
     {"a sweep's cases file",
      {"--cases", "sweep.csv"},
-     "sweep.csv:1: column roll: the fit takes the roll amplitudes of --fit-range; leave the "
-     "column out"},
+     "sweep.csv:1: column roll: the fit sets the roll amplitudes itself, over its fit range; "
+     "leave the column out"},
     {"a period column",
      {"--cases", "period.csv"},
      "period.csv:1: column period: the fit evaluates the method at the natural roll period; "
-     "name the column natural-period if it holds that, or leave it out"},
+     "give that period in the natural period's column, or leave the column out"},
     {"cases with gm",
      {"--cases", "bad.csv", "--gm", "1"},
      "--cases cannot be combined with --gm: the cases file gives it for each ship"},
@@ -478,9 +610,17 @@ const ErrorCase kBatchErrorCases[] = {
      {"--cases", "bad.csv", "--json", "fit.json"},
      "--cases writes one CSV row per ship; --json, --hydrodyn, --matrix and --amplitudes are "
      "for one ship"},
+    {"a negative speed",
+     {"--cases", "astern.csv"},
+     "astern.csv:2: column speed: -1 refused: speed must be a finite number, 0 or greater: the "
+     "speed terms are for a ship running ahead"},
+    {"both speed columns",
+     {"--cases", "both.csv"},
+     "both.csv:1: column froude: a ship's speed is given as speed or froude, not both"},
     {"cases with a reversed fit range",
      {"--cases", "bad.csv", "--fit-range", "30:2"},
-     "--fit-range: must be two finite amplitudes FROM:TO with 0 < FROM < TO [deg], not '30:2'"},
+     "--fit-range: 30:2 refused: fit-range must be two finite amplitudes FROM:TO with "
+     "0 < FROM < TO [deg]"},
 };
 
 class FitBatchErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -491,6 +631,9 @@ TEST_P(FitBatchErrorTest, OneLineStatusTwoNoOutputFile) {
     writeFileBytes(
         dir.file("bad.csv"),
         "lpp,lpp-b,b-d,cb,cm,og-d,gm\n100,6,3,0.7,0.95,-0.3,1\n100,6,3,0.7,0.95,-0.3,0\n");
+    writeFileBytes(dir.file("astern.csv"),
+                   "lpp,lpp-b,b-d,cb,cm,og-d,gm,speed\n100,6,3,0.7,0.95,-0.3,1,-1\n");
+    writeFileBytes(dir.file("both.csv"), "lpp,lpp-b,b-d,cb,cm,og-d,gm,speed,froude\n");
     writeFileBytes(dir.file("nogm.csv"), "lpp,lpp-b,b-d,cb,cm,og-d\n100,6,3,0.7,0.95,-0.3\n");
     // C = 0.373 + 0.023 * 3 - 0.043 * 11 < 0.
     writeFileBytes(dir.file("long.csv"), "lpp,lpp-b,b-d,cb,cm,og-d,gm\n1100,6,3,0.7,0.95,-0.3,1\n");
@@ -506,7 +649,10 @@ TEST_P(FitBatchErrorTest, OneLineStatusTwoNoOutputFile) {
     EXPECT_EQ(outcome.exitStatus, 2);
     EXPECT_EQ(outcome.err, std::string("rolldamp-fit: ") + c.message + "\n");
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(folderEntries(dir.path()).size(), 6u) << "fits.csv or a temporary file left behind";
+    // The cases files only: no fits.csv and no temporary file left behind.
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{"astern.csv", "bad.csv", "both.csv", "draft.csv",
+                                        "long.csv", "nogm.csv", "period.csv", "sweep.csv"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(CasesFiles, FitBatchErrorTest, testing::ValuesIn(kBatchErrorCases),

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "rolldamp/damping.h"
+#include "rolldamp/number_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/tool_runs.h"
 
@@ -79,8 +80,11 @@ void expectRowMatchesLibrary(const Csv& csv, std::size_t row) {
         ship.lBKOverLpp = csv.number(row, "bk-length");
         ship.bBKOverB = csv.number(row, "bk-breadth");
     }
+    const bool atSpeed = csv.hasColumn("speed");
+    if (atSpeed) ship.speed = csv.number(row, "speed");
     const rolldamp::Derived derived = rolldamp::deriveParticulars(ship);
     const rolldamp::DampingComponents damping = rolldamp::rollDamping(ship, derived);
+    if (atSpeed) expectSameDouble(csv.number(row, "BLHAT"), damping.BLHAT, "BLHAT");
     const std::pair<const char*, double> expected[] = {
         {"breadth", derived.breadth},   {"draft", derived.draft},   {"omega", derived.omega},
         {"omegaHat", derived.omegaHat}, {"BFHAT", damping.BFHAT},   {"BWHAT", damping.BWHAT},
@@ -216,6 +220,77 @@ TEST(SweepCases, FileAndStandardInputGiveTheLibrarysRows) {
 // 6481.48 m^3; B44 = B44HAT * rho * volume * B^2 * sqrt(2 * 9.81 / B) = 1.24312e7 N m s/rad
 // at rho = 1025 and 1.21280e7 at rho = 1000; zeta = B44HAT * omegaHat * B / GM = 0.0399488
 // at GM = 1.5 m. Six digits in, so agreement to about one part in a million.
+// At rest, a speed of 0 in either form changes no byte: the CSV (with zeta), the chart.
+TEST(SweepSpeed, SpeedZeroIsTheShipAtRestByteForByte) {
+    TempDir dir;
+    const auto outputs = [&](const Arguments& speed) {
+        Arguments arguments = referenceWith({{"--period", "6:20:2"}}, kBilgeKeels);
+        arguments.insert(arguments.end(), {"--gm", "1.5", "--svg", "chart.svg"});
+        arguments.insert(arguments.end(), speed.begin(), speed.end());
+        const ProgramOutcome outcome = runSweep(arguments, {}, dir.path());
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        return std::pair{outcome.out, readFileBytes(dir.file("chart.svg"))};
+    };
+    const auto atRest = outputs({});
+    EXPECT_EQ(outputs({"--speed", "0"}), atRest);
+    EXPECT_EQ(outputs({"--froude", "0"}), atRest);
+    EXPECT_EQ(atRest.second.find("BLHAT"), std::string::npos);
+}
+
+// A run at speed keeps every column of a run at rest where it was, and appends speed, froude
+// and BLHAT after warnings; each row is the library's at its speed. The hull lift at 6 m/s
+// is that of the hand calculation in docs/forward-speed.md (2.65169e-3, six digits), and a
+// speed of 0 among others is the ship at rest.
+TEST(SweepSpeed, ColumnsFollowTheWarningsAndRowsAreTheLibrarys) {
+    const Arguments ship = {"--lpp",  "150",  "--lpp-b",     "6.5",  "--b-d",        "3.2",
+                            "--cb",   "0.65", "--cm",        "0.98", "--og-d",       "-0.2",
+                            "--roll", "10",   "--period",    "12",   "--bk-length",  "0.25",
+                            "--bk-breadth", "0.02"};
+    const ProgramOutcome atRest = runSweep(ship);
+    Arguments atSpeedArguments = ship;
+    atSpeedArguments.insert(atSpeedArguments.end(), {"--speed", "0,6"});
+    const ProgramOutcome atSpeed = runSweep(atSpeedArguments);
+    ASSERT_EQ(atSpeed.exitStatus, 0) << atSpeed.err;
+    const std::vector<std::string> rest = linesOf(atRest.out);
+    const std::vector<std::string> lines = linesOf(atSpeed.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], rest[0] + ",speed,froude,BLHAT");
+    EXPECT_EQ(lines[1], rest[1] + ",0,0,0");
+    const Csv csv = parseCsv(atSpeed.out);
+    expectRowMatchesLibrary(csv, 1);
+    EXPECT_EQ(csv.text(1, "speed"), "6");
+    EXPECT_EQ(csv.number(1, "froude"), rolldamp::froudeNumber(6.0, 150.0));
+    EXPECT_NEAR(csv.number(1, "BLHAT"), 2.65169e-3, 0.000005e-3);
+}
+
+// --froude F computes at speedFromFroude(F, Lpp), the very doubles of that speed typed; the
+// froude column echoes F as typed. A cases file takes either column, an empty field at rest.
+TEST(SweepSpeed, FroudeNumberIsItsSpeed) {
+    const double speed = rolldamp::speedFromFroude(0.2, 100.0);
+    const ProgramOutcome byFroude = runSweep(referenceWith({}, {"--froude", "0.2"}));
+    const ProgramOutcome bySpeed =
+        runSweep(referenceWith({}, {"--speed", rolldamp::shortestText(speed)}));
+    ASSERT_EQ(byFroude.exitStatus, 0) << byFroude.err;
+    const Csv froudeCsv = parseCsv(byFroude.out);
+    const Csv speedCsv = parseCsv(bySpeed.out);
+    ASSERT_EQ(froudeCsv.header, speedCsv.header);
+    for (const std::string& name : froudeCsv.header)
+        if (name != "froude") {
+            EXPECT_EQ(froudeCsv.text(0, name), speedCsv.text(0, name)) << name;
+        }
+    EXPECT_EQ(froudeCsv.text(0, "froude"), "0.2");
+    expectRowMatchesLibrary(froudeCsv, 0);
+
+    const ProgramOutcome cases = runSweep(
+        {"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,froude\n"
+                          "100,6,3,0.7,0.95,-0.3,10,10,0.2\n100,6,3,0.7,0.95,-0.3,10,10,\n");
+    ASSERT_EQ(cases.exitStatus, 0) << cases.err;
+    const std::vector<std::string> lines = linesOf(cases.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], linesOf(byFroude.out)[1]);
+    EXPECT_EQ(lines[2], linesOf(runSweep(kReferenceShip).out)[1] + ",0,0,0");
+}
+
 TEST(SweepColumns, DimensionalDampingAndCriticalRatioByHand) {
     const ProgramOutcome defaults = runSweep(referenceWith({}, kBilgeKeels));
     const ProgramOutcome chosen = runSweep(referenceWith(
@@ -258,14 +333,27 @@ const ErrorCase kErrorCases[] = {
     {referenceWith({{"--roll", "5,,10"}}), "", "--roll: empty item in the list '5,,10'"},
     {referenceWith({{"--period", "8:20"}}), "", "--period: '8:20' is not a range start:stop:step"},
     {referenceWith({{"--lpp", "0:1e9:1"}}), "", "--lpp: more than 100000000 values"},
+    // An option without its value, followed by another option or by nothing; the reference
+    // ship's --og-d -0.3 shows that a negative value is still a value.
+    {referenceWith({}, {"--bk-length", "--gm", "1.5"}), "", "--bk-length needs a value (see --help)"},
+    {referenceWith({}, {"--gm"}), "", "--gm needs a value (see --help)"},
+    {referenceWith({}, {"--speed", "5", "--froude", "0.1"}), "", "give --speed or --froude, not both"},
+    {referenceWith({}, {"--speed", "-1:5:1"}), "",
+     "--speed: -1 refused: speed must be a finite number, 0 or greater: the speed terms are for a "
+     "ship running ahead"},
+    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,speed,froude\n",
+     "<stdin>:1: column froude: a ship's speed is given as speed or froude, not both"},
+    {{"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,froude\n100,6,3,0.7,0.95,-0.3,10,10,-0.1\n",
+     "<stdin>:2: column froude: -0.1 refused: froude must be a finite number, 0 or greater: the "
+     "speed terms are for a ship running ahead"},
     {referenceWith({{"--roll", "0:10000:1"}, {"--period", "1:10000:1"}}), "",
      "the sweep has more than 100000000 combinations; split it into smaller runs"},
     {{"--lpp", "100", "--lpp-b", "6", "--b-d", "3", "--cb", "0.7", "--og-d", "-0.3", "--roll", "10",
       "--period", "10"},
      "",
      "--cm is required (or give --cases FILE)"},
-    {referenceWith({}, {"--bk-breadth", "0.02"}), "", "--bk-breadth needs --bk-length"},
-    {referenceWith({}, {"--gm", "0"}), "", "--gm: must be greater than zero, not 0"},
+    {referenceWith({}, {"--bk-breadth", "0.02"}), "", "--bk-length is missing: bilge keels take both bk-length and bk-breadth, or neither"},
+    {referenceWith({}, {"--gm", "0"}), "", "--gm: 0 refused: gm must be a finite number greater than 0"},
     {referenceWith({}, {"--rho", "heavy"}), "", "--rho: 'heavy' is not a finite decimal number"},
     {referenceWith({}, {"--cases", "-"}), "", "--cases cannot be combined with --lpp"},
     {{"--cases", "missing.csv"},
@@ -287,7 +375,7 @@ const ErrorCase kErrorCases[] = {
     {{"--cases", "-"},
      "lpp,beam\n",
      "<stdin>:1: unknown column 'beam' (the columns are lpp,lpp-b,b-d,cb,cm,og-d,roll,period,"
-     "bk-length,bk-breadth)"},
+     "bk-length,bk-breadth,speed,froude)"},
     {{"--cases", "-"}, "", "<stdin>:1: no header line naming the columns"},
     // A bad row after good ones: the rows already computed are not kept.
     {{"--cases", "-"},
@@ -687,6 +775,10 @@ const ChartCase kChartCases[] = {
     // Two values a double apart: too close for ticks of their own, drawn as one value.
     {"adjacent doubles", referenceWith({{"--lpp", "100,100.00000000000001"}}), "Roll damping"},
     {"smallest double", referenceWith({{"--og-d", "5e-324,5e-324"}}), "Roll damping against"},
+    // At speed the lift is stacked with the others.
+    {"speed", referenceWith({}, {"--speed", "0:8:1"}), "lift BLHAT"},
+    {"roll at a Froude number", referenceWith({{"--roll", "2:40:2"}}, {"--froude", "0.2"}),
+     "Fn = 0.2"},
 };
 
 void PrintTo(const ChartCase& c, std::ostream* os) { *os << c.name; }

@@ -21,6 +21,7 @@
 
 using rolldamp::io::advance;
 using rolldamp::io::CasesReader;
+using rolldamp::io::checkBilgeKeelColumns;
 using rolldamp::io::Decimal;
 using rolldamp::io::hasZeroValue;
 using rolldamp::io::InputError;
@@ -218,7 +219,7 @@ const std::string kHeader = "lpp,lpp-b,b-d,cb,cm,og-d,roll,period";
 const ShipsCase kShipsCases[] = {
     {"LF",
      kHeader + "\n" + kFields + "\n120,6,3,0.6,0.95,-0.3,-5,8\n",
-     {{100, 0.7, 10, 10, 0}, {120, 0.6, 5, 8, 0}},
+     {{100, 0.7, 10, 10, 0}, {120, 0.6, -5, 8, 0}},
      {2, 3}},
     {"CR LF and no final line end",
      kHeader + "\r\n" + kFields + "\r\n120,6,3,0.6,0.95,-0.3,5,8",
@@ -305,7 +306,7 @@ const CasesErrorCase kCasesErrorCases[] = {
     {"lpp,lpp-b,b-d,cb,cb,cm,og-d,roll,period\n", "ships.csv:1: column cb given twice"},
     {"lpp,lpp-b,b-d,cb,cm,og-d,period\n", "ships.csv:1: no column roll"},
     {kHeader + ",bk-length\n",
-     "ships.csv:1: column bk-length without column bk-breadth: give both or neither"},
+     "ships.csv:1: column bk-breadth: bk-breadth is missing: bilge keels take both bk-length and bk-breadth, or neither"},
     {"lpp;lpp-b;b-d;cb;cm;og-d;roll;period\n100;6;3;0,7;0,95;-0,3;10;10\n",
      "ships.csv:1: the fields are separated by semicolons; export the file as CSV with commas "
      "between fields and a point as decimal separator"},
@@ -326,7 +327,7 @@ const CasesErrorCase kCasesErrorCases[] = {
      "ships.csv:2: a quote that is not closed on this line"},
     {kHeader + "\n100,6,3,\"0.7\"x,0.95,-0.3,10,10\n", "ships.csv:2: text after a closing quote"},
     {kHeader + ",bk-length,bk-breadth\n" + kFields + ",0.25,\n",
-     "ships.csv:2: column bk-breadth: empty while bk-length is filled; fill both or neither"},
+     "ships.csv:2: column bk-breadth: bk-breadth is missing: bilge keels take both bk-length and bk-breadth, or neither"},
     // Control and non-UTF-8 bytes escaped; at most 60 characters quoted.
     {kHeader + "\n100,6,3,\x01\xff\xc3\xa9\t,0.95,-0.3,10,10\n",
      "ships.csv:2: column cb: '\\x01\\xFF\xc3\xa9' is not a decimal number"},
@@ -361,6 +362,8 @@ TEST_P(CasesErrorTest, NamesTheLineAndColumn) {
     const CasesErrorCase& c = GetParam();
     try {
         CasesReader reader = casesOf(c.text);
+        checkBilgeKeelColumns(reader, rolldamp::indexOf(rolldamp::Input::BilgeKeelLength),
+                              rolldamp::indexOf(rolldamp::Input::BilgeKeelBreadth));
         while (reader.next()) shipOfRow(reader);
         ADD_FAILURE() << "no error";
     } catch (const InputError& error) {

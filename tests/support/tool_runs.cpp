@@ -74,6 +74,10 @@ double parseDouble(const std::string& text) {
     return value;
 }
 
+bool Csv::hasColumn(const std::string& name) const {
+    return std::find(header.begin(), header.end(), name) != header.end();
+}
+
 std::size_t Csv::column(const std::string& name) const {
     for (std::size_t i = 0; i < header.size(); ++i)
         if (header[i] == name) return i;

@@ -41,6 +41,7 @@ struct Csv {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
 
+    bool hasColumn(const std::string& name) const;
     std::size_t column(const std::string& name) const;
     const std::string& text(std::size_t row, const std::string& name) const;
     double number(std::size_t row, const std::string& name) const;

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,10 @@ std::optional<NonPhysicalValue> findInvalidFitRange(double fromDeg, double toDeg
 // The table's amplitudes [deg]: at least one, at most kMaxTableAmplitudes, each finite and
 // greater than 0. Named as Input::Amplitudes.
 std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>& amplitudesDeg);
+
+// The number of the table's amplitudes alone, for a front end that refuses a list (a range
+// may stand for any number of values) before it makes it; findInvalidAmplitudes says the same.
+std::optional<NonPhysicalValue> findInvalidAmplitudeCount(std::uint64_t count);
 
 // The first input the fit cannot give a meaningful result for, in the order of kInputs: the
 // particulars by findInvalidValue (but the roll amplitude and the wave period, which the fit

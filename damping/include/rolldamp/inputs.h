@@ -95,6 +95,16 @@ constexpr std::optional<Input> inputNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// Whether a ship has bilge keels, from what a front end was given for the two bilge keel
+// ratios, NaN standing for a ratio not given (an empty field, an option left out, None in
+// Python): a ratio given means bilge keels. One without the other is no ship at all; the
+// front end refuses it with findHalfBilgeKeelPair's reason. (The console dialogue asks a
+// yes or no question instead and then both ratios.)
+constexpr bool isGiven(double ratio) { return ratio == ratio; }
+constexpr bool bilgeKeelsGiven(double lengthRatio, double breadthRatio) {
+    return isGiven(lengthRatio) || isGiven(breadthRatio);
+}
+
 // An input value the model cannot give a meaningful result for, and why.
 struct NonPhysicalValue {
     Input input;
@@ -109,5 +119,9 @@ struct NonPhysicalValue {
 // Froude number finite and 0 or greater (the speed terms are for a ship running ahead; -0
 // is 0). The fit range, a pair, has its own check (findInvalidFitRange in rolldamp/fit.h).
 std::optional<NonPhysicalValue> findInvalidValue(Input input, double value);
+
+// The bilge keel ratio missing when only one of the two is given (NaN: not given, as for
+// bilgeKeelsGiven), named as its input.
+std::optional<NonPhysicalValue> findHalfBilgeKeelPair(double lengthRatio, double breadthRatio);
 
 }  // namespace rolldamp
