@@ -49,8 +49,9 @@ double inputValue(rolldamp::Input which) { return inputs[rolldamp::indexOf(which
 
 // The results the page lists beyond the sweep's columns. BLHAT is not (yet) among
 // kResultColumns; if the library lists it there, this copy must go.
-constexpr std::array<std::string_view, 4> kExtraResults{"BLHAT", "speed", "froude",
-                                                        "outOfRangeMask"};
+constexpr std::array<std::string_view, 4> kExtraResults{
+    "BLHAT", rolldamp::nameOf(rolldamp::Input::Speed), rolldamp::nameOf(rolldamp::Input::Froude),
+    "outOfRangeMask"};
 constexpr bool isResultColumn(std::string_view name) {
     for (const rolldamp::ResultColumn& column : kResultColumns)
         if (column.name == name) return true;

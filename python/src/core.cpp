@@ -262,7 +262,7 @@ py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars
             entry[py::str(std::string(column.name))] = row.*column.field;
         amplitudes.append(entry);
     }
-    json["amplitudes"] = amplitudes;
+    json[py::str(std::string(rolldamp::nameOf(rolldamp::Input::Amplitudes)))] = amplitudes;
     py::list warnings;
     for (const rolldamp::FitWarning& warning : result.warnings) {
         py::dict entry;
@@ -272,7 +272,7 @@ py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars
     }
     json["warnings"] = warnings;
     json["axis"] = std::string(rolldamp::kRollDampingAxis);
-    json["speed"] = p.speed;
+    json[py::str(std::string(rolldamp::nameOf(rolldamp::Input::Speed)))] = p.speed;
     return json;
 }
 
@@ -428,7 +428,9 @@ py::object decay(const std::vector<DoubleArray>& times, const std::vector<Double
         const auto& [particulars, speed, gm, rho] = *ship;
         for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i)
             s.particulars.*rolldamp::kParticularFields[i] = particulars[i];
-        s.particulars.hasBilgeKeels = !(std::isnan(particulars[kBkLength]) && std::isnan(particulars[kBkBreadth]));
+        s.particulars.hasBilgeKeels = rolldamp::bilgeKeelsGiven(
+            particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelLength)],
+            particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelBreadth)]);
         s.particulars.speed = speed;
         s.metacentricHeight = gm;
         s.waterDensity = rho;
@@ -449,17 +451,25 @@ static_assert(rolldamp::kValidityRanges.size() <= 8, "the mask of ranges is one 
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "The rolldamp damping library, one loop over numpy arrays (internal).";
-    m.def("damping", &damping, py::arg("arrays"), py::arg("count"), py::arg("froude"),
+    m.def("damping", &damping, py::arg("arrays"), py::arg("count"),
+          py::arg(rolldamp::inputName(rolldamp::Input::Froude).keyword.data()),
           "Run the library on count cases; each array of DAMPING_INPUTS holds count values or "
           "one, the last the speed [m/s] or, with froude, the Froude number. Returns a dict of "
           "the arrays of RESULTS, the byte mask of ranges each case is outside of, and "
           "refusal: None or (index, keyword, reason) of the first non-physical case.");
-    m.def("warnings", &caseWarnings, py::arg("arrays"), py::arg("count"), py::arg("froude"),
+    m.def("warnings", &caseWarnings, py::arg("arrays"), py::arg("count"),
+          py::arg(rolldamp::inputName(rolldamp::Input::Froude).keyword.data()),
           "The warnings text of each case of damping()'s arrays, as rolldamp-sweep's column.");
 
-    m.def("fit", &fit, py::arg("particulars"), py::arg("gm"), py::arg("natural_period"),
-          py::arg("rho"), py::arg("fit_range"), py::arg("amplitudes"), py::arg("speed"),
-          py::arg("froude"),
+    // The keywords are the library's; inputName(...).keyword views a string literal, so its
+    // data() ends in a zero byte as py::arg needs.
+    const auto keyword = [](rolldamp::Input input) {
+        return py::arg(rolldamp::inputName(input).keyword.data());
+    };
+    using rolldamp::Input;
+    m.def("fit", &fit, py::arg("particulars"), keyword(Input::MetacentricHeight),
+          keyword(Input::NaturalPeriod), keyword(Input::WaterDensity), keyword(Input::FitRange),
+          keyword(Input::Amplitudes), keyword(Input::Speed), keyword(Input::Froude),
           "Fit one ship (particulars: the first ten of DAMPING_INPUTS; roll and period "
           "unread; speed in m/s or, with froude, a Froude number). Returns the dict of "
           "rolldamp-fit's JSON and the speed [m/s], or (keyword, reason) of the first invalid "
