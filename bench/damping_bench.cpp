@@ -1,10 +1,11 @@
 // How much the damping model costs beyond its math-library calls. BM_rollDamping runs the
 // whole model on realistic particulars; BM_mathBaseline makes only the calls the model makes
 // (one sqrt, one log, three exp, two pow) on arguments of the same size. Read the ratio of the
-// two from one run. BM_rollDampingAtSpeed runs the same ships at 4 to 10 m/s: the speed
-// factors and the lift add a log and four exp (all in the wave factor) and a few divisions,
-// about 300 instructions to the model's 1,300; read its ratio to BM_rollDamping from the
-// same run. The difference is mostly arithmetic, not waiting: the wave component's
+// two from one run. BM_rollDampingAtSpeed runs the same ships at 4 to 10 m/s: the friction
+// and eddy factors and the lift add a few divisions (the wave factor's log and four exp are
+// among the derived values, computed once per period and speed); read its ratio to
+// BM_rollDamping from the same run. BM_caseFromParticulars and its AtSpeed twin derive the
+// values too, as a row of a sweep over the period or the speed does. The difference is mostly arithmetic, not waiting: the wave component's
 // fitted polynomials have 138 coefficients, each a multiplication and an addition, which is
 // about as many instructions as the seven math calls together.
 
@@ -67,6 +68,25 @@ BENCHMARK(BM_rollDamping);
 
 void BM_rollDampingAtSpeed(benchmark::State& state) { runRollDamping(state, true); }
 BENCHMARK(BM_rollDampingAtSpeed);
+
+// One case from its particulars alone, the derived values included: what a sweep over the
+// period or the speed pays per row. At speed deriveParticulars adds the wave factor's log
+// and four exp, which a fit or a sweep over amplitudes pays once per period.
+void runCase(benchmark::State& state, bool running) {
+    const auto records = sampleParticulars(running);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const rolldamp::DampingComponents components = rolldamp::rollDamping(records[i].particulars);
+        benchmark::DoNotOptimize(components);
+        i = (i + 1) % kRecordCount;
+    }
+}
+
+void BM_caseFromParticulars(benchmark::State& state) { runCase(state, false); }
+BENCHMARK(BM_caseFromParticulars);
+
+void BM_caseFromParticularsAtSpeed(benchmark::State& state) { runCase(state, true); }
+BENCHMARK(BM_caseFromParticularsAtSpeed);
 
 // The arguments of the model's seven math calls for one record, in the model's order:
 // sqrt of the friction Reynolds number, log of omegaHat, exp of the wave exponent, pow and exp

@@ -117,11 +117,9 @@ namespace rolldamp {
 
 double waveComponent(const Particulars& p, const Derived& derived) {
     // The order of the statements below is chosen for speed, not dictated by the formulas:
-    // the logarithm and, at speed, the speed factor's five calls come first and the centre's
-    // long chain of dependent sums next, so that the independent table work runs in their
-    // shadow. Reordering statements changes no bits.
+    // the logarithm comes first and the centre's long chain of dependent sums next, so that
+    // the independent table work runs in their shadow. Reordering statements changes no bits.
     const double logOmegaHat = std::log(derived.omegaHat);
-    const double speedFactor = p.speed == 0.0 ? 1.0 : waveSpeedFactor(p, derived);
 
     const double Bd = p.BOverD;
     const double Cb = p.Cb;
@@ -172,7 +170,7 @@ double waveComponent(const Particulars& p, const Derived& derived) {
 
     const double atRest = std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
     if (p.speed == 0.0) return atRest;
-    return atRest * speedFactor;
+    return atRest * derived.waveFactorAtSpeed;
 }
 
 double waveSpeedFactor(const Particulars& p, const Derived& derived) {

@@ -73,6 +73,10 @@ struct Derived {
     double omega = 0.0;       // wave circular frequency 2 pi / Tw [rad/s]
     double omegaScale = 0.0;  // sqrt(B / 2g) [s]: turns omega into omegaHat
     double omegaHat = 0.0;    // non-dimensional wave frequency omega sqrt(B / 2g)
+    // The wave component's speed factor, exactly 1 at rest: it depends on the period, the
+    // draft and the speed, not on the roll amplitude, so a fit or a sweep over amplitudes
+    // computes it once (the value of waveSpeedFactor).
+    double waveFactorAtSpeed = 1.0;
 };
 
 // The method's constants 2 pi and g were single-precision numbers; they are kept as the
