@@ -743,11 +743,12 @@ describe('roll decay', () => {
     assert.ok(Object.is(Number(b1), decayProgram(dir, record, { gm: '2', rho: '1025' }).json.linear_damping), `B1 ${b1}`);
   });
 
-  // A file the reader refuses and one the analysis refuses: the program's message, file named.
+  // Files the reader refuses and one the analysis refuses: the program's message, file named.
   const lines = decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 60 }).trimEnd().split('\n');
   const REFUSED = {
     'backwards.csv': [...lines.slice(0, 40), lines[41], lines[40], ...lines.slice(42)].join('\n') + '\n',
     'text-in-roll.csv': [...lines.slice(0, 10), '0.5,level', ...lines.slice(11)].join('\n') + '\n',
+    'two-seconds.csv': lines.slice(0, 41).join('\n') + '\n', // read, but too few extremes to analyse
   };
   for (const [name, content] of Object.entries(REFUSED)) {
     test(`a refused record file (${name}) shows the program's message and no figures`, async () => {
