@@ -735,6 +735,24 @@ describe('roll decay', () => {
     });
   }
 
+  test('columns by number in another order, the roll in radians: as the program reads them', async () => {
+    const [, ...rows] = decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 120 }).trimEnd().split('\n');
+    const radians = ['phi_rad\ttime_s', ...rows.map((row) => { const [t, deg] = row.split(','); return `${Number(deg) * Math.PI / 180}\t${t}`; })];
+    fs.writeFileSync(path.join(dir, 'radians.tsv'), radians.join('\n') + '\n');
+    await openPage(null);
+    await page.type('#decay-time', '2');
+    await page.type('#decay-roll', '1');
+    await page.click('#decay-radians');
+    const shown = await uploadDecay(path.join(dir, 'radians.tsv'));
+    assert.equal(shown.state, 'analysed', shown.status);
+    assert.match(shown.status, /time from column time_s, roll from column phi_rad in radians/);
+    const run = spawnSync(decayPath, ['radians.tsv', '--time', '2', '--roll', '1', '--radians', '--json', '-'], { cwd: dir, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const expected = JSON.parse(run.stdout);
+    for (const name of ['alpha', 'beta', 'natural_period']) assert.ok(Object.is(Number(shown.values[name]), expected[name]), `${name}: page ${shown.values[name]}, program ${expected[name]}`);
+    assert.ok(Math.abs(Number(shown.values.beta) / 0.15 - 1) < 0.05, `beta ${shown.values.beta}: the roll read as degrees?`);
+  });
+
   test('the ship changed after the file was opened: the analysis follows', async () => {
     await openPage(null);
     await uploadDecay(path.join(dir, record));
