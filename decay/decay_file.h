@@ -54,7 +54,6 @@ private:
     std::string fileName_;
     DecayColumnChoice choice_;
     std::string pending_;        // the start of a line not yet ended
-    bool started_ = false;       // the byte order mark's place has been looked at
     bool pendingCR_ = false;     // the last chunk ended with CR: an LF next is its pair
     std::size_t line_ = 0;
     char separator_ = 0;         // ',', '\t' or ' ' (blanks), once the header is read

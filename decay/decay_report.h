@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "decay/decay_message.h"
 #include "rolldamp/decay.h"
 
 // What the outputs of rolldamp-decay are written from: the analysis and where its records
@@ -29,6 +30,3 @@ std::string decayJson(const DecayReportInput& report);
 // extinction curve (the measured points, the fitted curve and, with the ship, the method's
 // prediction).
 std::string decaySvg(const DecayReportInput& report);
-
-// The analysis's refusal as a message naming the files instead of the records' numbers.
-std::string decayRefusalText(const rolldamp::DecayMessage& refusal, const std::vector<std::string>& files);

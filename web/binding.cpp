@@ -14,14 +14,20 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <numbers>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "decay/decay_file.h"
+#include "decay/decay_message.h"
 #include "io/csv_rows.h"
+#include "io/input_error.h"
 #include "io/text_sink.h"
 #include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
+#include "rolldamp/decay.h"
 #include "rolldamp/fit.h"
 #include "rolldamp/inputs.h"
 
@@ -131,6 +137,35 @@ double gridPoint(double first, double last, int count, int index) {
 }
 
 std::string lastText;
+
+// ---- roll decay ----
+// The page hands over a record file's bytes, its name and the columns asked for through
+// these buffers (slots of kDecayBuffer), read by the program's own reader.
+enum DecayBuffer { kDecayBytes = 0, kDecayFileName = 1, kDecayTimeColumn = 2, kDecayRollColumn = 3, kDecayBuffers = 4 };
+std::string decayBuffers[kDecayBuffers];
+rolldamp::DecayInput decayInput;  // the one record read
+rolldamp::DecayResult decayResult;
+std::vector<double> decaySeries;  // the last series asked for
+
+// The figures the page lists, by rolldamp-decay's JSON names; NaN where the analysis has
+// none (no ship).
+constexpr std::size_t kDecayFitValues = rolldamp::kDecayQuantities.size();
+constexpr std::array<std::string_view, 11> kDecayMoreValues{
+    "damped_period", "r_squared", "rms_residual_deg", "restoring", "roll_inertia", "critical_damping",
+    "linear_damping", "quadratic_damping", "prediction_extinction_a", "prediction_extinction_b", "smallest_amplitude_deg"};
+double decayValues[kDecayFitValues + kDecayMoreValues.size()];
+
+// Extinction curves at this many amplitudes, from 0 to the largest measured.
+constexpr int kExtinctionCurvePoints = 121;
+
+rolldamp::FitResult measuredDamping() {
+    rolldamp::FitResult measured;  // the measured B1 and B2 as a solver file takes them
+    if (decayResult.dimensional) {
+        measured.linearDamping = decayResult.dimensional->linearDamping;
+        measured.quadraticDamping = decayResult.dimensional->quadraticDamping;
+    }
+    return measured;
+}
 
 }  // namespace
 
@@ -332,6 +367,156 @@ EMSCRIPTEN_KEEPALIVE const char* rd_shortest(double value) {
     const auto result = std::to_chars(text, text + sizeof text - 1, value);
     *result.ptr = '\0';
     return text;
+}
+
+// A buffer of kDecayBuffer's slot, bytes long, for the page to write into.
+EMSCRIPTEN_KEEPALIVE char* rd_decay_buffer(int slot, int bytes) {
+    std::string& buffer = decayBuffers[static_cast<std::size_t>(slot)];
+    buffer.assign(static_cast<std::size_t>(bytes), '\0');
+    return buffer.data();
+}
+
+// Reads the record file of the buffers as rolldamp-decay reads one, the columns empty for
+// its defaults. "" when read, otherwise the reader's message; the record read replaces the
+// last only when read.
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_read(int radians) {
+    lastText.clear();
+    try {
+        DecayColumnChoice choice;
+        choice.time = decayBuffers[kDecayTimeColumn];
+        choice.roll = decayBuffers[kDecayRollColumn];
+        choice.radians = radians != 0;
+        DecayFileParser parser(decayBuffers[kDecayFileName], choice);
+        parser.feed(decayBuffers[kDecayBytes]);
+        rolldamp::DecayRecord record = parser.finish();
+        decayInput.records.assign(1, std::move(record));
+        lastText = parser.timeName() + '\t' + parser.rollName();
+        decayBuffers[kDecayBytes] = std::string();  // the record keeps what is needed
+        return "";
+    } catch (const rolldamp::io::InputError& error) {
+        lastText = error.what();
+    }
+    decayBuffers[kDecayBytes] = std::string();
+    return lastText.c_str();
+}
+
+// The columns the last read took, "<time>\t<roll>" as the header names them.
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_columns() { return lastText.c_str(); }
+
+// Analyses the record read with the ship of the inputs when GM is given, as rolldamp-decay
+// with the particulars, --gm and --rho. "" or the refusal as the program words it.
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_analyze() {
+    decayInput.ship.reset();
+    const double gm = inputValue(rolldamp::Input::MetacentricHeight);
+    if (!std::isnan(gm)) {
+        rolldamp::DecayShip ship;
+        ship.particulars = particularsFromInputs();
+        ship.metacentricHeight = gm;
+        ship.waterDensity = inputValue(rolldamp::Input::WaterDensity);
+        decayInput.ship = ship;
+    }
+    decayResult = rolldamp::analyzeRollDecay(decayInput);
+    lastText.clear();
+    if (decayResult.refusal) {
+        lastText = decayRefusalText(*decayResult.refusal, {decayBuffers[kDecayFileName]});
+        return lastText.c_str();
+    }
+    const rolldamp::DecayResult& r = decayResult;
+    for (std::size_t i = 0; i < kDecayFitValues; ++i) decayValues[i] = r.fit.*rolldamp::kDecayQuantities[i].field;
+    const rolldamp::DecayDimensional* d = r.dimensional ? &*r.dimensional : nullptr;
+    const double none = std::nan("");
+    const double more[] = {r.dampedPeriod, r.rSquared, r.rmsResidualDeg,
+                           d ? d->restoring : none, d ? d->rollInertia : none, d ? d->criticalDamping : none,
+                           d ? d->linearDamping : none, d ? d->quadraticDamping : none,
+                           d ? d->prediction.extinctionA : none, d ? d->prediction.extinctionB : none,
+                           r.smallestAmplitudeDeg};
+    static_assert(std::size(more) == kDecayMoreValues.size());
+    std::copy(std::begin(more), std::end(more), decayValues + kDecayFitValues);
+    return "";
+}
+
+EMSCRIPTEN_KEEPALIVE int rd_decay_value_count() { return static_cast<int>(std::size(decayValues)); }
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_value_name(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    return i < kDecayFitValues ? rolldamp::kDecayQuantities[i].name.data() : kDecayMoreValues[i - kDecayFitValues].data();
+}
+EMSCRIPTEN_KEEPALIVE double* rd_decay_values() { return decayValues; }
+
+// The last analysis's warnings, "<code>\t<message>" a line, worded as the program's.
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_warnings() {
+    lastText.clear();
+    for (const rolldamp::DecayMessage& warning : decayResult.warnings)
+        lastText += warning.code + '\t' + decayRefusalText(warning, {decayBuffers[kDecayFileName]}) + '\n';
+    return lastText.c_str();
+}
+
+// What the charts and the comparison table draw from, as rows of doubles (a series'
+// length in doubles is rd_decay_series_length()):
+//   0 the record: time, roll [deg]
+//   1 the fitted equation over the fitted samples: time, roll [deg]
+//   2 the extremes: time, roll [deg] (offset included), 1 when used
+//   3 the extinction points: mean amplitude, decrement [deg]
+//   4 the extinction curves: amplitude, fitted decrement, predicted (NaN without ship) [deg]
+//   5 the comparison: roll, B44, B44HAT, zeta, predicted B44, predicted B44HAT, ratio
+EMSCRIPTEN_KEEPALIVE double* rd_decay_series(int which) {
+    decaySeries.clear();
+    if (decayInput.records.empty() || decayResult.records.empty()) return decaySeries.data();
+    const rolldamp::DecayRecord& record = decayInput.records.front();
+    const rolldamp::DecayRecordAnalysis& analysis = decayResult.records.front();
+    switch (which) {
+        case 0:
+            for (std::size_t i = 0; i < record.time.size(); ++i) decaySeries.insert(decaySeries.end(), {record.time[i], record.rollDeg[i]});
+            break;
+        case 1: {
+            const std::vector<double> fitted = rolldamp::fittedRollDeg(decayResult, record, 0);
+            for (std::size_t i = 0; i < fitted.size(); ++i)
+                decaySeries.insert(decaySeries.end(), {record.time[analysis.fitFirst + i], fitted[i]});
+            break;
+        }
+        case 2:
+            for (const rolldamp::DecayExtreme& e : analysis.extremes)
+                decaySeries.insert(decaySeries.end(), {e.time, e.rollDeg + analysis.offsetDeg + analysis.driftDegPerSecond * e.time,
+                                                       e.used ? 1.0 : 0.0});
+            break;
+        case 3:
+            for (const rolldamp::ExtinctionPoint& p : decayResult.extinction)
+                decaySeries.insert(decaySeries.end(), {p.meanAmplitudeDeg, p.decrementDeg});
+            break;
+        case 4: {
+            // The decrement per half cycle a phi_m + b phi_m^2, phi_m in rad, written in degrees.
+            constexpr double kRadian = std::numbers::pi / 180.0;
+            const rolldamp::DecayDimensional* d = decayResult.dimensional ? &*decayResult.dimensional : nullptr;
+            const double largest = decayResult.largestAmplitudeDeg;
+            for (int i = 0; i < kExtinctionCurvePoints; ++i) {
+                const double x = largest * i / (kExtinctionCurvePoints - 1);
+                auto decrement = [&](double a, double b) { return a * x + b * kRadian * x * x; };
+                decaySeries.insert(decaySeries.end(),
+                                   {x, decrement(decayResult.fit.extinctionA, decayResult.fit.extinctionB),
+                                    d ? decrement(d->prediction.extinctionA, d->prediction.extinctionB) : std::nan("")});
+            }
+            break;
+        }
+        case 5:
+            if (decayResult.dimensional)
+                for (const rolldamp::DecayComparisonRow& row : decayResult.dimensional->comparison)
+                    decaySeries.insert(decaySeries.end(), {row.rollDeg, row.B44, row.B44HAT, row.zeta, row.predictedB44,
+                                                           row.predictedB44HAT, row.ratio});
+            break;
+        default: break;
+    }
+    return decaySeries.data();
+}
+EMSCRIPTEN_KEEPALIVE int rd_decay_series_length() { return static_cast<int>(decaySeries.size()); }
+
+// Why the measured B1 and B2 give no HydroDyn block, as rolldamp-decay says it; "" when
+// they do (or without a ship, when there is none to give).
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_solver_refusal() {
+    lastText = decayResult.dimensional ? rolldamp::solverFileRefusal(measuredDamping()).value_or("") : "";
+    return lastText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* rd_decay_hydrodyn() {
+    lastText = decayResult.dimensional ? rolldamp::hydroDynDampingBlocks(measuredDamping()) : "";
+    return lastText.c_str();
 }
 
 }  // extern "C"

@@ -39,6 +39,10 @@
   const KNOTS = 'knots';
   const SPEED = 'speed'; // the library's name of the speed [m/s]
 
+  // The binding's buffers and series of the decay analysis (web/binding.cpp).
+  const DECAY_BUFFERS = { bytes: 0, name: 1, time: 2, roll: 3 };
+  const DECAY_SERIES = { record: 0, fitted: 1, extremes: 2, points: 3, curves: 4, comparison: 5 };
+
   let lib; // the binding's functions and views, once the module runs
 
   function text(pointer) { return Module.UTF8ToString(pointer); }
@@ -72,6 +76,8 @@
     for (let i = 0; i < Module._rd_result_count(); i++) resultNames.push(text(Module._rd_result_name(i)));
     const fitNames = [];
     for (let i = 0; i < Module._rd_fit_quantity_count(); i++) fitNames.push(text(Module._rd_fit_quantity_name(i)));
+    const decayNames = [];
+    for (let i = 0; i < Module._rd_decay_value_count(); i++) decayNames.push(text(Module._rd_decay_value_name(i)));
     const ranges = [];
     for (let i = 0; i < Module._rd_range_count(); i++) {
       ranges.push({ name: text(Module._rd_range_name(i)), lower: Module._rd_range_lower(i), upper: Module._rd_range_upper(i) });
@@ -115,6 +121,36 @@
       },
       curveCsv(swept, first, last, count) { return text(Module._rd_curve_csv(SWEPT[swept], first, last, count)); },
       shortest(value) { return text(Module._rd_shortest(value)); },
+      // The record file read by rolldamp-decay's reader: { message } when it is refused,
+      // else { columns: [time, roll] } as the header names them.
+      decayRead(name, bytes, choice, radians) {
+        const put = (slot, data) => Module.HEAPU8.set(data, Module._rd_decay_buffer(slot, data.length));
+        const encoder = new TextEncoder();
+        put(DECAY_BUFFERS.name, encoder.encode(name));
+        put(DECAY_BUFFERS.time, encoder.encode(choice.time));
+        put(DECAY_BUFFERS.roll, encoder.encode(choice.roll));
+        put(DECAY_BUFFERS.bytes, bytes);
+        const message = text(Module._rd_decay_read(radians ? 1 : 0));
+        return message ? { message } : { columns: text(Module._rd_decay_columns()).split('\t') };
+      },
+      decayAnalyze() {
+        const refusal = text(Module._rd_decay_analyze());
+        if (refusal) return { refusal };
+        const at = Module._rd_decay_values() / 8;
+        const values = {};
+        decayNames.forEach((name, i) => { values[name] = Module.HEAPF64[at + i]; });
+        const warnings = text(Module._rd_decay_warnings()).split('\n').filter(Boolean).map((line) => {
+          const [code, message] = line.split('\t');
+          return { code, message };
+        });
+        const solverRefusal = text(Module._rd_decay_solver_refusal());
+        return { values, warnings, solverRefusal, hydroDyn: solverRefusal ? '' : text(Module._rd_decay_hydrodyn()) };
+      },
+      // A copy: the next call of the library may move its memory.
+      decaySeries(which) {
+        const at = Module._rd_decay_series(DECAY_SERIES[which]) / 8;
+        return Module.HEAPF64.slice(at, at + Module._rd_decay_series_length());
+      },
     };
   }
 
@@ -299,6 +335,28 @@
     chart.point.setAttribute('visibility', 'hidden');
   }
 
+  // A chart's grid and its axes with their tick labels and titles, as markup.
+  function frameMarkup({ width, height }, xTicks, yTicks, sx, sy, xLabel, yLabel) {
+    const { left, right, top, bottom } = MARGINS;
+    const f = (v) => v.toFixed(2);
+    let grid = '', axes = '';
+    for (const t of yTicks) {
+      const y = f(sy(t));
+      grid += `<line class="grid" x1="${left}" x2="${width - right}" y1="${y}" y2="${y}"/>`;
+      axes += `<text x="${left - 6}" y="${y}" text-anchor="end" dominant-baseline="middle">${tickLabel(t)}</text>`;
+    }
+    for (const t of xTicks) {
+      const x = f(sx(t));
+      grid += `<line class="grid" x1="${x}" x2="${x}" y1="${top}" y2="${height - bottom}"/>`;
+      axes += `<text x="${x}" y="${height - bottom + 16}" text-anchor="middle">${tickLabel(t)}</text>`;
+    }
+    axes += `<line class="axis" x1="${left}" x2="${width - right}" y1="${height - bottom}" y2="${height - bottom}"/>`;
+    axes += `<line class="axis" x1="${left}" x2="${left}" y1="${top}" y2="${height - bottom}"/>`;
+    axes += `<text x="${(left + width - right) / 2}" y="${height - 8}" text-anchor="middle">${xLabel}</text>`;
+    axes += `<text transform="translate(16 ${(top + height - bottom) / 2}) rotate(-90)" text-anchor="middle">${yLabel}</text>`;
+    return { grid, axes };
+  }
+
   function drawChart(chart, points, count, current, xLabel, yLabel) {
     const { left, right, top, bottom } = MARGINS;
     const { width, height } = chartSize(chart);
@@ -362,23 +420,9 @@
     }
     chart.shade.innerHTML = shade;
 
-    let grid = '', axes = '';
-    for (const t of yTicks) {
-      const y = f(sy(t));
-      grid += `<line class="grid" x1="${left}" x2="${width - right}" y1="${y}" y2="${y}"/>`;
-      axes += `<text x="${left - 6}" y="${y}" text-anchor="end" dominant-baseline="middle">${tickLabel(t)}</text>`;
-    }
-    for (const t of xTicks) {
-      const x = f(sx(t));
-      grid += `<line class="grid" x1="${x}" x2="${x}" y1="${top}" y2="${height - bottom}"/>`;
-      axes += `<text x="${x}" y="${height - bottom + 16}" text-anchor="middle">${tickLabel(t)}</text>`;
-    }
-    axes += `<line class="axis" x1="${left}" x2="${width - right}" y1="${height - bottom}" y2="${height - bottom}"/>`;
-    axes += `<line class="axis" x1="${left}" x2="${left}" y1="${top}" y2="${height - bottom}"/>`;
-    axes += `<text x="${(left + width - right) / 2}" y="${height - 8}" text-anchor="middle">${xLabel}</text>`;
-    axes += `<text transform="translate(16 ${(top + height - bottom) / 2}) rotate(-90)" text-anchor="middle">${yLabel}</text>`;
-    chart.grid.innerHTML = grid;
-    chart.axes.innerHTML = axes;
+    const frame = frameMarkup({ width, height }, xTicks, yTicks, sx, sy, xLabel, yLabel);
+    chart.grid.innerHTML = frame.grid;
+    chart.axes.innerHTML = frame.axes;
 
     const cx = sx(current.x);
     const visible = Number.isFinite(cx) && cx >= left - 0.5 && cx <= width - right + 0.5 && Number.isFinite(current.y);
@@ -530,7 +574,13 @@
     for (const button of document.querySelectorAll('[data-download]')) button.disabled = !enabled || csvLacksSpeed;
   }
 
+  // The case, then the decay record's analysis with the ship as it now stands.
   function update() {
+    updateCase();
+    if (decayRead) analyzeDecay();
+  }
+
+  function updateCase() {
     const values = readForm();
     lib.setInputs(values);
     const withFit = !Number.isNaN(values.gm);
@@ -608,6 +658,234 @@
       `Stacked components, hull lift among them, and total B̂44 from Fn ${displayNumber(ranges.froude[0], 3)} to ${displayNumber(ranges.froude[1], 3)} at Tw ${lib.shortest(values.period)} s and φ ${lib.shortest(roll)}°; current point Fn ${displayNumber(results.froude, 4)}, B̂44 ${total}.`;
   }
 
+  // ---- roll decay ----
+  // The record file's bytes stay here, so that other columns or units re-read them; the
+  // reading, the analysis and every number drawn are the library's (rd_decay_*).
+  let decayFile = null; // { name, bytes } of the file opened
+  let decayRead = false; // the library holds its record
+  let decayCharts;
+
+  // The drawing goes into a group of its own, beside the chart's description.
+  function decayChart(svg) {
+    const box = svg.parentNode;
+    const layer = svg.appendChild(document.createElementNS(SVG, 'g'));
+    return { svg, box, layer, shown: { width: box.clientWidth, height: box.clientHeight } };
+  }
+
+  function showNoDecayChart(chart, message) {
+    const { width, height } = chartSize(chart);
+    chart.layer.innerHTML = `<text x="${width / 2}" y="${height / 2}" text-anchor="middle">${message}</text>`;
+  }
+
+  // A polyline through a series' rows (x at column xAt, y at yAt of stride doubles): per
+  // pixel column its first, lowest, highest and last points, so that a record of any length
+  // draws as what it looks like, at the cost of the chart's width.
+  function seriesPath(series, stride, yAt, sx, sy) {
+    const f = (v) => v.toFixed(2);
+    let path = '';
+    const rows = series.length / stride;
+    for (let i = 0; i < rows;) {
+      const column = Math.round(sx(series[i * stride]));
+      let low = i, high = i, end = i;
+      while (end + 1 < rows && Math.round(sx(series[(end + 1) * stride])) === column) {
+        end++;
+        if (series[end * stride + yAt] < series[low * stride + yAt]) low = end;
+        if (series[end * stride + yAt] > series[high * stride + yAt]) high = end;
+      }
+      let previous = -1;
+      for (const k of [i, Math.min(low, high), Math.max(low, high), end]) {
+        if (k === previous) continue;
+        path += `${path ? 'L' : 'M'}${f(sx(series[k * stride]))},${f(sy(series[k * stride + yAt]))}`;
+        previous = k;
+      }
+      i = end + 1;
+    }
+    return path;
+  }
+
+  // A plot's scales over the given ranges, with ticks that bound them.
+  function scales(chart, xRange, yRange) {
+    const { left, right, top, bottom } = MARGINS;
+    const { width, height } = chartSize(chart);
+    let [yMin, yMax] = yRange;
+    if (!(yMax > yMin)) { yMin -= 1; yMax += 1; }
+    const yTicks = niceTicks(yMin, yMax, 6);
+    const pad = (yMax - yMin) * 0.04;
+    yMin = Math.min(yMin - (yRange[0] === 0 ? 0 : pad), yTicks[0]);
+    yMax = Math.max(yMax + pad, yTicks[yTicks.length - 1]);
+    const [xMin, xMax] = xRange;
+    const xTicks = niceTicks(xMin, xMax, Math.max(3, Math.floor(width / 90)));
+    const sx = (x) => left + ((x - xMin) / (xMax - xMin)) * (width - left - right);
+    const sy = (y) => height - bottom - ((y - yMin) / (yMax - yMin)) * (height - top - bottom);
+    return { width, height, xTicks, yTicks, sx, sy };
+  }
+
+  function drawDecayCharts() {
+    if (!decayRead || !decayShown) {
+      const message = decayFile ? 'No analysis of this file' : 'Open a record file to see it here';
+      for (const chart of Object.values(decayCharts)) showNoDecayChart(chart, message);
+      return;
+    }
+    const record = lib.decaySeries('record');
+    const fitted = lib.decaySeries('fitted');
+    const extremes = lib.decaySeries('extremes');
+    let low = Infinity, high = -Infinity;
+    for (const series of [record, fitted]) {
+      for (let i = 1; i < series.length; i += 2) { low = Math.min(low, series[i]); high = Math.max(high, series[i]); }
+    }
+    const f = (v) => v.toFixed(2);
+    {
+      const chart = decayCharts.record;
+      const s = scales(chart, [record[0], record[record.length - 2]], [low, high]);
+      const frame = frameMarkup(s, s.xTicks, s.yTicks, s.sx, s.sy, 'time t [s]', 'roll φ [deg]');
+      let marks = '';
+      for (let i = 0; i < extremes.length; i += 3) {
+        marks += `<circle class="extreme${extremes[i + 2] ? '' : ' unused'}" r="3.5" cx="${f(s.sx(extremes[i]))}" cy="${f(s.sy(extremes[i + 1]))}"/>`;
+      }
+      chart.layer.innerHTML = frame.grid + `<path class="measured" d="${seriesPath(record, 2, 1, s.sx, s.sy)}"/>` +
+        `<path class="fitted" d="${fitted.length ? seriesPath(fitted, 2, 1, s.sx, s.sy) : ''}"/>` + marks + frame.axes;
+    }
+    {
+      const chart = decayCharts.extinction;
+      const points = lib.decaySeries('points');
+      const curves = lib.decaySeries('curves');
+      let largest = 0, highest = 0;
+      for (let i = 0; i < points.length; i += 2) { largest = Math.max(largest, points[i]); highest = Math.max(highest, points[i + 1]); }
+      for (let i = 0; i < curves.length; i += 3) {
+        largest = Math.max(largest, curves[i]);
+        highest = Math.max(highest, curves[i + 1], Number.isNaN(curves[i + 2]) ? 0 : curves[i + 2]);
+      }
+      const s = scales(chart, [0, largest], [0, highest]);
+      const frame = frameMarkup(s, s.xTicks, s.yTicks, s.sx, s.sy, 'mean amplitude φm [deg]', 'decrement Δφ [deg]');
+      let marks = '';
+      for (let i = 0; i < points.length; i += 2) marks += `<circle class="extinction-point" r="3.5" cx="${f(s.sx(points[i]))}" cy="${f(s.sy(points[i + 1]))}"/>`;
+      const predicted = Number.isNaN(curves[2]) ? '' : `<path class="predicted" d="${seriesPath(curves, 3, 2, s.sx, s.sy)}"/>`;
+      chart.layer.innerHTML = frame.grid + `<path class="fitted" d="${seriesPath(curves, 3, 1, s.sx, s.sy)}"/>` + predicted + marks + frame.axes;
+    }
+    document.getElementById('chart-decay-record-desc').textContent =
+      `The record ${decayFile.name} from t ${displayNumber(record[0], 4)} s to ${displayNumber(record[record.length - 2], 4)} s, the fitted equation over it and ${extremes.length / 3} extremes.`;
+    document.getElementById('chart-decay-extinction-desc').textContent =
+      'The decrement between successive extremes against their mean amplitude, the fitted a φm + b φm² and, with GM, the method\'s prediction.';
+  }
+
+  let decayShown = false; // the last analysis gave figures
+  function setDecayStatus(message, isError) {
+    const status = document.getElementById('decay-status');
+    status.className = isError ? 'error' : '';
+    status.textContent = message;
+  }
+
+  function showDecayValue(cell, value) {
+    cell.dataset.value = lib.shortest(value);
+    cell.title = cell.dataset.value;
+    cell.textContent = displayNumber(value);
+  }
+
+  // The analysis of the record read, with the ship of the form when GM is given.
+  function analyzeDecay() {
+    const section = document.getElementById('decay');
+    const results = document.getElementById('decay-results');
+    decayShown = false;
+    if (!decayRead) {
+      results.hidden = true;
+      drawDecayCharts();
+      return;
+    }
+    lib.setInputs(readForm());
+    const analysis = lib.decayAnalyze();
+    if (analysis.refusal) {
+      results.hidden = true;
+      setDecayStatus(`Not analysed: ${analysis.refusal}.`, true);
+      section.dataset.state = 'refused';
+      drawDecayCharts();
+      return;
+    }
+    decayShown = true;
+    const { values } = analysis;
+    const withShip = !Number.isNaN(values.linear_damping);
+    for (const cell of document.querySelectorAll('#decay [data-decay]')) showDecayValue(cell, values[cell.dataset.decay]);
+    for (const row of document.querySelectorAll('#decay-results tr.ship')) row.hidden = !withShip;
+    document.getElementById('decay-no-ship').hidden = withShip;
+    document.getElementById('decay-comparison-box').hidden = !withShip;
+    const body = document.querySelector('#decay-comparison tbody');
+    const rows = lib.decaySeries('comparison');
+    body.replaceChildren();
+    for (let i = 0; i < rows.length; i += 7) {
+      const tr = document.createElement('tr');
+      // roll, B44, B44HAT, zeta, predicted B44, predicted B44HAT, ratio
+      for (const [column, digits] of [[0, 4], [1, SHOWN_DIGITS], [4, SHOWN_DIGITS], [6, 4], [3, 4]]) {
+        const cell = document.createElement('td');
+        cell.className = 'num';
+        cell.dataset.value = lib.shortest(rows[i + column]);
+        cell.textContent = displayNumber(rows[i + column], digits);
+        tr.appendChild(cell);
+      }
+      body.appendChild(tr);
+    }
+    document.getElementById('decay-warnings').replaceChildren(...analysis.warnings.map((w) => {
+      const item = document.createElement('li');
+      item.textContent = sentence(w.message);
+      item.dataset.code = w.code;
+      return item;
+    }));
+    document.getElementById('decay-hydrodyn').textContent = analysis.hydroDyn;
+    document.getElementById('decay-hydrodyn-offer').hidden = !analysis.hydroDyn;
+    document.getElementById('decay-hydrodyn-refusal').textContent = sentence(analysis.solverRefusal);
+    setDecayStatus(`${decayFile.name}: time from column ${decayFile.columns[0]}, roll from column ${decayFile.columns[1]}${document.getElementById('decay-radians').checked ? ' in radians' : ''}.`, false);
+    results.hidden = false;
+    section.dataset.state = 'analysed';
+    drawDecayCharts();
+  }
+
+  // Reads the file's bytes with the columns and unit asked for, then analyses the record.
+  function readDecay() {
+    if (!decayFile) return;
+    const choice = { time: document.getElementById('decay-time').value.trim(), roll: document.getElementById('decay-roll').value.trim() };
+    const problem = lib.decayRead(decayFile.name, decayFile.bytes, choice, document.getElementById('decay-radians').checked);
+    decayRead = !problem.message;
+    if (!decayRead) {
+      document.getElementById('decay-results').hidden = true;
+      decayShown = false;
+      setDecayStatus(`Not read: ${problem.message}.`, true);
+      document.getElementById('decay').dataset.state = 'refused';
+      drawDecayCharts();
+      return;
+    }
+    decayFile.columns = problem.columns;
+    analyzeDecay();
+  }
+
+  function openDecayFile(file) {
+    if (!file) return;
+    const reader = new FileReader();
+    reader.onload = () => {
+      decayFile = { name: file.name, bytes: new Uint8Array(reader.result) };
+      readDecay();
+      document.getElementById('decay').dataset.loads = String(Number(document.getElementById('decay').dataset.loads || 0) + 1);
+    };
+    reader.onerror = () => setDecayStatus(`Not read: ${file.name}: ${reader.error && reader.error.message}.`, true);
+    reader.readAsArrayBuffer(file);
+  }
+
+  function startDecay() {
+    decayCharts = {
+      record: decayChart(document.querySelector('#chart-decay-record svg')),
+      extinction: decayChart(document.querySelector('#chart-decay-extinction svg')),
+    };
+    const input = document.getElementById('decay-file');
+    input.addEventListener('change', () => openDecayFile(input.files[0]));
+    const drop = document.getElementById('decay-drop');
+    drop.addEventListener('dragover', (event) => { event.preventDefault(); drop.classList.add('over'); });
+    drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+    drop.addEventListener('drop', (event) => {
+      event.preventDefault();
+      drop.classList.remove('over');
+      openDecayFile(event.dataTransfer.files[0]);
+    });
+    for (const name of ['decay-time', 'decay-roll', 'decay-radians']) document.getElementById(name).addEventListener('change', readDecay);
+    drawDecayCharts();
+  }
+
   // ---- downloads ----
   function download(name, type, content) {
     const url = URL.createObjectURL(new Blob([content], { type }));
@@ -657,6 +935,7 @@
     lib = bindLibrary();
     fieldsAgainstTable();
     charts = Object.fromEntries(Object.keys(SWEPT).map((swept) => [swept, makeChart(document.querySelector(`#chart-${swept} svg`))]));
+    startDecay();
     applyState(location.hash.length > 1 ? new URLSearchParams(location.hash.slice(1)) : null);
     form.addEventListener('input', update);
     form.addEventListener('change', update);
@@ -684,19 +963,21 @@
     for (const button of document.querySelectorAll('[data-download]')) button.addEventListener('click', () => downloadCurve(button.dataset.download));
     // Redrawn at once, before the frame is painted: no frame, and no screenshot, shows a
     // drawing of another size.
+    const outOfSize = (list) => list.some((chart) => {
+      const { width, height } = drawingSize(chart);
+      return chart.width !== width || chart.height !== height;
+    });
     const resized = new ResizeObserver((entries) => {
       for (const entry of entries) {
-        const chart = Object.values(charts).find((c) => c.box === entry.target);
+        const chart = [...Object.values(charts), ...Object.values(decayCharts)].find((c) => c.box === entry.target);
         if (chart) chart.shown = { width: entry.contentRect.width, height: entry.contentRect.height };
       }
-      const stale = Object.values(charts).some((chart) => {
-        const { width, height } = drawingSize(chart);
-        return chart.width !== width || chart.height !== height;
-      });
+      const stale = outOfSize(Object.values(charts));
       if (stale && current) drawCharts();
-      else if (stale) update(); // the refusal's empty charts, at the new size
+      else if (stale) updateCase(); // the refusal's empty charts, at the new size
+      if (outOfSize(Object.values(decayCharts))) drawDecayCharts();
     });
-    for (const chart of Object.values(charts)) resized.observe(chart.box);
+    for (const chart of [...Object.values(charts), ...Object.values(decayCharts)]) resized.observe(chart.box);
     window.addEventListener('pagehide', saveStateInAddress);
     window.addEventListener('hashchange', () => { applyState(new URLSearchParams(location.hash.slice(1))); update(); });
     document.getElementById('loading').remove();

@@ -3,7 +3,10 @@
 #define FMT_HEADER_ONLY
 #include <fmt/format.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,6 +86,56 @@ std::to_chars_result roundedDouble(char* first, char* last, double value, std::c
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof text)
         return {last, std::errc::value_too_large};
     return copyOut(first, last, std::string(text, static_cast<std::size_t>(length)));
+}
+
+std::from_chars_result parseDouble(const char* first, const char* last, double& value) {
+    const char* at = first;
+    if (at != last && *at == '-') ++at;
+    auto digits = [&](const char* from) {
+        while (from != last && *from >= '0' && *from <= '9') ++from;
+        return from;
+    };
+    const char* end = nullptr;
+    auto word = [&](const char* name) {
+        const std::size_t size = std::strlen(name);
+        if (static_cast<std::size_t>(last - at) < size) return false;
+        for (std::size_t i = 0; i < size; ++i)
+            if ((at[i] | 0x20) != name[i]) return false;
+        return true;
+    };
+    if (word("infinity")) {
+        end = at + 8;
+    } else if (word("inf")) {
+        end = at + 3;
+    } else if (word("nan")) {
+        end = at + 3;
+        // nan(chars): letters, digits and underscores in parentheses.
+        if (end != last && *end == '(') {
+            const char* close = end + 1;
+            while (close != last && (std::isalnum(static_cast<unsigned char>(*close)) || *close == '_')) ++close;
+            if (close != last && *close == ')') end = close + 1;
+        }
+    } else {
+        const char* whole = digits(at);
+        const char* fraction = whole;
+        if (whole != last && *whole == '.') fraction = digits(whole + 1);
+        if (whole == at && fraction <= whole + 1) return {first, std::errc::invalid_argument};
+        end = fraction;
+        if (end != last && (*end == 'e' || *end == 'E')) {
+            const char* exponent = end + 1;
+            if (exponent != last && (*exponent == '+' || *exponent == '-')) ++exponent;
+            const char* exponentEnd = digits(exponent);
+            if (exponentEnd != exponent) end = exponentEnd;
+        }
+    }
+    // strtod on exactly the characters taken: it reads the same grammar and more (blanks,
+    // a plus sign, hex), none of which is left in them.
+    const std::string text(first, end);
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0.0)) return {end, std::errc::result_out_of_range};
+    value = parsed;
+    return {end, std::errc{}};
 }
 
 }  // namespace rolldamp_web

@@ -15,4 +15,11 @@ std::to_chars_result shortestDouble(char* first, char* last, double value);
 std::to_chars_result roundedDouble(char* first, char* last, double value, std::chars_format format,
                                    int precision);
 
+// std::from_chars(first, last, value, format) for a double in chars_format::general (the
+// only format the readers ask for): an optional minus sign, decimal digits with an
+// optional point and exponent, or inf, infinity and nan; no plus sign, blanks or hex. The
+// nearest double, as strtod rounds; result_out_of_range, value untouched, for a number
+// beyond a double's range or one that underflows to zero.
+std::from_chars_result parseDouble(const char* first, const char* last, double& value);
+
 }  // namespace rolldamp_web

@@ -9,7 +9,7 @@
 // Environment: ROLLDAMP_PAGE (the built HTML file), ROLLDAMP_SWEEP (the native
 // rolldamp-sweep), ROLLDAMP_FIT (the native rolldamp-fit), ROLLDAMP_NATIVE_FIT (the fit
 // built natively, web/test/native_fit.cpp), ROLLDAMP_NATIVE_CASE (a case at speed, built
-// natively, web/test/native_case.cpp), ROLLDAMP_WEB_OUT (a folder for screenshots,
+// natively, web/test/native_case.cpp), ROLLDAMP_DECAY (the native rolldamp-decay), ROLLDAMP_WEB_OUT (a folder for screenshots,
 // downloads and the browser profile), CHROMIUM (default /usr/bin/chromium).
 
 import { after, before, describe, test } from 'node:test';
@@ -28,12 +28,14 @@ const sweepPath = process.env.ROLLDAMP_SWEEP;
 const nativeFitPath = process.env.ROLLDAMP_NATIVE_FIT;
 const fitPath = process.env.ROLLDAMP_FIT;
 const nativeCasePath = process.env.ROLLDAMP_NATIVE_CASE;
+const decayPath = process.env.ROLLDAMP_DECAY && path.resolve(process.env.ROLLDAMP_DECAY);
 const outDir = process.env.ROLLDAMP_WEB_OUT;
 assert.ok(pagePath && fs.existsSync(pagePath), `ROLLDAMP_PAGE must name the built page (got ${pagePath})`);
 assert.ok(sweepPath && fs.existsSync(sweepPath), `ROLLDAMP_SWEEP must name rolldamp-sweep (got ${sweepPath})`);
 assert.ok(nativeFitPath && fs.existsSync(nativeFitPath), `ROLLDAMP_NATIVE_FIT must name web_native_fit (got ${nativeFitPath})`);
 assert.ok(fitPath && fs.existsSync(fitPath), `ROLLDAMP_FIT must name rolldamp-fit (got ${fitPath})`);
 assert.ok(nativeCasePath && fs.existsSync(nativeCasePath), `ROLLDAMP_NATIVE_CASE must name web_native_case (got ${nativeCasePath})`);
+assert.ok(decayPath && fs.existsSync(decayPath), `ROLLDAMP_DECAY must name rolldamp-decay (got ${decayPath})`);
 assert.ok(outDir, 'ROLLDAMP_WEB_OUT must name an output folder');
 
 const pageUrl = pathToFileURL(pagePath).href;
@@ -644,6 +646,168 @@ describe('downloads', () => {
     assert.equal(json.fit.linear_damping, Number(fit.values.linear_damping));
     assert.equal(json.fit.quadratic_damping, Number(fit.values.quadratic_damping));
     assert.equal(json.fit.natural_period_estimated, true);
+  });
+});
+
+// ---- roll decay ----
+// A decay record made here, independently of the library: phi'' + 2 alpha phi' +
+// beta phi' |phi'| + omega_n^2 phi = 0 integrated by classical Runge-Kutta at a millisecond,
+// sampled every 50 ms, the roll written in degrees.
+function decayRecordCsv({ alpha, beta, period, startDeg, seconds }) {
+  const omega2 = (2 * Math.PI / period) ** 2;
+  const acceleration = (phi, rate) => -2 * alpha * rate - beta * rate * Math.abs(rate) - omega2 * phi;
+  const step = 0.001, every = 50;
+  let phi = startDeg * Math.PI / 180, rate = 0;
+  const lines = ['time,roll'];
+  for (let i = 0; i <= seconds / step; i++) {
+    if (i % every === 0) lines.push(`${Number((i * step).toFixed(3))},${phi * 180 / Math.PI}`);
+    const k1p = rate, k1r = acceleration(phi, rate);
+    const k2p = rate + 0.5 * step * k1r, k2r = acceleration(phi + 0.5 * step * k1p, k2p);
+    const k3p = rate + 0.5 * step * k2r, k3r = acceleration(phi + 0.5 * step * k2p, k3p);
+    const k4p = rate + step * k3r, k4r = acceleration(phi + step * k3p, k4p);
+    phi += (step / 6) * (k1p + 2 * k2p + 2 * k3p + k4p);
+    rate += (step / 6) * (k1r + 2 * k2r + 2 * k3r + k4r);
+  }
+  return lines.join('\n') + '\n';
+}
+
+// rolldamp-decay on a file of the given folder, named as the page names it (its base name):
+// { json, hydroDyn } or { refusal } with its message.
+function decayProgram(dir, name, ship) {
+  const args = [name];
+  if (ship) {
+    const options = caseOptions({ gm: ship.gm, rho: ship.rho });
+    delete options.roll; // the decay gives its own amplitude and period
+    delete options.period;
+    for (const [option, value] of Object.entries(options)) args.push(`--${option}`, String(value));
+    args.push('--hydrodyn', 'hydrodyn.txt');
+  }
+  const run = spawnSync(decayPath, [...args, '--json', '-'], { cwd: dir, encoding: 'utf8' });
+  if (run.status !== 0) {
+    assert.equal(run.status, 2, `rolldamp-decay ${args.join(' ')}: ${run.stderr}`);
+    return { refusal: run.stderr.replace(/^rolldamp-decay: /, '').trimEnd() };
+  }
+  return { json: JSON.parse(run.stdout), hydroDyn: ship ? fs.readFileSync(path.join(dir, 'hydrodyn.txt'), 'utf8') : '' };
+}
+
+async function uploadDecay(file) {
+  const loads = await page.$eval('#decay', (e) => Number(e.dataset.loads || 0));
+  const input = await page.$('#decay-file');
+  await input.uploadFile(file);
+  await page.waitForFunction((n) => Number(document.getElementById('decay').dataset.loads || 0) > n, { timeout: 20000 }, loads);
+  return page.evaluate(() => ({
+    state: document.getElementById('decay').dataset.state,
+    status: document.getElementById('decay-status').textContent,
+    values: Object.fromEntries([...document.querySelectorAll('#decay [data-decay]')]
+      .filter((c) => !c.closest('tr').hidden).map((c) => [c.dataset.decay, c.dataset.value])),
+    comparisonRows: document.querySelectorAll('#decay-comparison tbody tr').length,
+    hydroDyn: document.getElementById('decay-hydrodyn').textContent,
+    hydroDynOffered: !document.getElementById('decay-hydrodyn-offer').hidden,
+  }));
+}
+
+describe('roll decay', () => {
+  let dir;
+  const record = 'decay.csv';
+  before(() => {
+    dir = fs.mkdtempSync(path.join(outDir, 'decay-'));
+    fs.writeFileSync(path.join(dir, record), decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 120 }));
+  });
+  after(() => fs.rmSync(dir, { recursive: true, force: true }));
+
+  // Every figure compared as a double: the page's full digits against the program's JSON.
+  const ESTIMATES = ['alpha', 'beta', 'natural_period', 'damped_period', 'extinction_a', 'extinction_b', 'r_squared', 'rms_residual_deg'];
+  for (const [what, ship] of [['without the ship (GM empty)', null], ['with the ship of the form', { gm: '1.5', rho: '1025' }]]) {
+    test(`a record file: the page shows what rolldamp-decay --json gives, ${what}`, async () => {
+      await openPage(ship || null);
+      const shown = await uploadDecay(path.join(dir, record));
+      assert.equal(shown.state, 'analysed', shown.status);
+      const expected = decayProgram(dir, record, ship);
+      const names = ship ? [...ESTIMATES, 'restoring', 'roll_inertia', 'linear_damping', 'quadratic_damping'] : ESTIMATES;
+      assert.deepEqual(Object.keys(shown.values).sort(), [...names].sort());
+      for (const name of names) assert.ok(Object.is(Number(shown.values[name]), expected.json[name]), `${name}: page ${shown.values[name]}, program ${expected.json[name]}`);
+      // The record's own coefficients, recovered to a few per cent (the fit's, not the page's, accuracy).
+      assert.ok(Math.abs(Number(shown.values.alpha) / 0.02 - 1) < 0.05, `alpha ${shown.values.alpha}`);
+      assert.ok(Math.abs(Number(shown.values.beta) / 0.15 - 1) < 0.05, `beta ${shown.values.beta}`);
+      assert.equal(shown.comparisonRows, ship ? expected.json.comparison.length : 0);
+      assert.equal(shown.hydroDyn, expected.hydroDyn);
+      assert.equal(shown.hydroDynOffered, !!ship);
+    });
+  }
+
+  test('columns by number in another order, the roll in radians: as the program reads them', async () => {
+    const [, ...rows] = decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 120 }).trimEnd().split('\n');
+    const radians = ['phi_rad\ttime_s', ...rows.map((row) => { const [t, deg] = row.split(','); return `${Number(deg) * Math.PI / 180}\t${t}`; })];
+    fs.writeFileSync(path.join(dir, 'radians.tsv'), radians.join('\n') + '\n');
+    await openPage(null);
+    await page.type('#decay-time', '2');
+    await page.type('#decay-roll', '1');
+    await page.click('#decay-radians');
+    const shown = await uploadDecay(path.join(dir, 'radians.tsv'));
+    assert.equal(shown.state, 'analysed', shown.status);
+    assert.match(shown.status, /time from column time_s, roll from column phi_rad in radians/);
+    const run = spawnSync(decayPath, ['radians.tsv', '--time', '2', '--roll', '1', '--radians', '--json', '-'], { cwd: dir, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const expected = JSON.parse(run.stdout);
+    for (const name of ['alpha', 'beta', 'natural_period']) assert.ok(Object.is(Number(shown.values[name]), expected[name]), `${name}: page ${shown.values[name]}, program ${expected[name]}`);
+    assert.ok(Math.abs(Number(shown.values.beta) / 0.15 - 1) < 0.05, `beta ${shown.values.beta}: the roll read as degrees?`);
+  });
+
+  test('the ship changed after the file was opened: the analysis follows', async () => {
+    await openPage(null);
+    await uploadDecay(path.join(dir, record));
+    await setField('gm', '2');
+    const b1 = await page.$eval('[data-decay="linear_damping"]', (c) => !c.closest('tr').hidden && c.dataset.value);
+    assert.ok(Object.is(Number(b1), decayProgram(dir, record, { gm: '2', rho: '1025' }).json.linear_damping), `B1 ${b1}`);
+  });
+
+  // Files the reader refuses and one the analysis refuses: the program's message, file named.
+  const lines = decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 60 }).trimEnd().split('\n');
+  const REFUSED = {
+    'backwards.csv': [...lines.slice(0, 40), lines[41], lines[40], ...lines.slice(42)].join('\n') + '\n',
+    'text-in-roll.csv': [...lines.slice(0, 10), '0.5,level', ...lines.slice(11)].join('\n') + '\n',
+    'two-seconds.csv': lines.slice(0, 41).join('\n') + '\n', // read, but too few extremes to analyse
+  };
+  for (const [name, content] of Object.entries(REFUSED)) {
+    test(`a refused record file (${name}) shows the program's message and no figures`, async () => {
+      fs.writeFileSync(path.join(dir, name), content);
+      const expected = decayProgram(dir, name, null);
+      assert.ok(expected.refusal, `rolldamp-decay refuses ${name}`);
+      await openPage(null);
+      const shown = await uploadDecay(path.join(dir, name));
+      assert.equal(shown.state, 'refused');
+      assert.match(shown.status, /^Not (read|analysed): /);
+      assert.equal(shown.status.replace(/^Not (read|analysed): /, '').replace(/\.$/, ''), expected.refusal);
+      assert.equal(await page.$eval('#decay-results', (e) => e.hidden), true);
+    });
+  }
+
+  test('the decay section: keyboard, accessibility, chart text, screenshot', async () => {
+    await openPage({ gm: '1.5' });
+    await uploadDecay(path.join(dir, record));
+    await page.focus('#decay-file');
+    const order = [];
+    for (let i = 0; i < 4; i++) {
+      order.push(await page.evaluate(() => document.activeElement.id));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['decay-file', 'decay-time', 'decay-roll', 'decay-radians']);
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const violations = await page.evaluate(async () => (await window.axe.run(document.getElementById('decay'))).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+    assert.deepEqual(violations, []);
+    await installChartProbe();
+    assertChartTextAtPageSize(await page.evaluate(() => window.chartText()), 'with a decay record drawn');
+    const marks = await page.evaluate(() => ({
+      extremes: document.querySelectorAll('#chart-decay-record circle.extreme').length,
+      points: document.querySelectorAll('#chart-decay-extinction circle.extinction-point').length,
+      prediction: document.querySelectorAll('#chart-decay-extinction path.predicted').length,
+    }));
+    assert.ok(marks.extremes > 10 && marks.points > 5, JSON.stringify(marks));
+    assert.equal(marks.prediction, 1);
+    const section = await page.$('#decay');
+    await section.screenshot({ path: path.join(outDir, 'decay.png') });
   });
 });
 

@@ -108,4 +108,66 @@ TEST(ShortestDouble, ReportsABufferTooSmall) {
     EXPECT_EQ(result.ptr, text + sizeof text);
 }
 
+
+// The record reader's numbers go through the shim's from_chars (rolldamp_web::parseDouble)
+// in the page: it must take the characters libstdc++'s std::from_chars takes, stop where it
+// stops and give the same double, which the native rolldamp-decay reads.
+struct Parsed {
+    std::errc ec;
+    std::size_t used;
+    double value;
+};
+
+Parsed parsedByPage(const std::string& text) {
+    double value = -1.0;
+    const auto result = rolldamp_web::parseDouble(text.data(), text.data() + text.size(), value);
+    return {result.ec, static_cast<std::size_t>(result.ptr - text.data()), value};
+}
+
+Parsed parsedNatively(const std::string& text) {
+    double value = -1.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return {result.ec, static_cast<std::size_t>(result.ptr - text.data()), value};
+}
+
+void expectParsedAlike(const std::string& text) {
+    const Parsed page = parsedByPage(text), native = parsedNatively(text);
+    EXPECT_EQ(page.ec, native.ec) << '"' << text << '"';
+    if (page.ec != native.ec || page.ec == std::errc::invalid_argument) return;
+    EXPECT_EQ(page.used, native.used) << '"' << text << '"';
+    if (page.ec != std::errc{}) return;
+    if (std::isnan(native.value)) {
+        EXPECT_TRUE(std::isnan(page.value)) << '"' << text << '"';
+    } else {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(page.value), std::bit_cast<std::uint64_t>(native.value)) << '"' << text << '"';
+    }
+}
+
+TEST(ParseDouble, TakesWhatTheNativeLibraryTakes) {
+    const char* cases[] = {
+        "0", "-0", "1.5", ".5", "5.", "-.5", "1e3", "1E-3", "1e+3", "1e", "1e+", "2.5e-x", "0x1p3", "+1", " 1",
+        "-", ".", "-.", "", "abc", "inf", "-inf", "INF", "Infinity", "infinit", "nan", "-NaN", "nan(123)", "nan(",
+        "1,5", "12abc", "0.1", "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308", "1e400",
+        "-1e400", "1e-400", "123456789012345678901234567890", "0.30000000000000004", "9007199254740993",
+        "1.00000000000000011102230246251565404236316680908203125",  // halfway: to even
+    };
+    for (const char* text : cases) expectParsedAlike(text);
+}
+
+TEST(ParseDouble, ReadsBackEveryShortestDecimalAndNearHalfwayDigits) {
+    std::mt19937_64 random(20261212);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value)) continue;
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        expectParsedAlike(std::string(text, written.ptr));
+        // Seventeen and twenty-five significant digits: rounding, not just reading back.
+        for (int digits : {17, 25}) {
+            const auto rounded = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits);
+            expectParsedAlike(std::string(text, rounded.ptr));
+        }
+    }
+}
+
 }  // namespace
