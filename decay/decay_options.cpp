@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "io/cli_arguments.h"
 #include "io/message_text.h"
 #include "io/output_file.h"
 #include "io/value_set.h"
@@ -161,15 +162,7 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
         ->type_name("FILE")
         ->group("Outputs");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) {
-            app.exit(error);  // --help or --version
-            return std::nullopt;
-        }
-        throw DecayUsageError(oneLine(error.what()) + " (see --help)");
-    }
+    if (!rolldamp::io::parseCommandLine<DecayUsageError>(app, argc, argv)) return std::nullopt;
     for (const CLI::Option* option : app.get_options())
         if (option->get_type_name() == "FILE" && option->count() && option->get_name() != "files" &&
             option->as<std::string>().empty())

@@ -231,16 +231,7 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             ->type_name("FILE")
             ->group("Batch");
 
-    rolldamp::io::refuseOptionWithoutValue<FitUsageError>(app, argc, argv);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) {
-            app.exit(error);  // --help or --version
-            return std::nullopt;
-        }
-        throw FitUsageError(oneLine(error.what()) + " (see --help)");
-    }
+    if (!rolldamp::io::parseCommandLine<FitUsageError>(app, argc, argv)) return std::nullopt;
 
     // An empty name (--json "$UNSET") would mean no file at all, or standard output.
     for (const CLI::Option* option : app.get_options()) {

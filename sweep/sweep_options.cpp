@@ -235,16 +235,7 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
                            ": adds column zeta")
             ->type_name("NUMBER");
 
-    rolldamp::io::refuseOptionWithoutValue<UsageError>(app, argc, argv);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) {
-            app.exit(error);  // --help or --version
-            return std::nullopt;
-        }
-        throw UsageError(oneLine(error.what()) + " (see --help)");
-    }
+    if (!rolldamp::io::parseCommandLine<UsageError>(app, argc, argv)) return std::nullopt;
 
     // An empty name (--svg "$UNSET") would mean standard output, or no chart at all.
     if (outputOption->count() && outputPath.empty())

@@ -17,23 +17,19 @@
 #include "rolldamp/number_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/decay_records.h"
+#include "tests/support/tool_runs.h"
 
 namespace {
 
 const std::string kDecay = ROLLDAMP_DECAY_EXE;
-using Arguments = std::vector<std::string>;
 using Json = nlohmann::json;
 
-// The README's ship with bilge keels, GM 1.5 m.
-const Arguments kShip = {"--lpp",       "150",  "--lpp-b",      "6.5",  "--b-d",  "3.2",
-                         "--cb",        "0.65", "--cm",         "0.98", "--og-d", "-0.2",
-                         "--bk-length", "0.25", "--bk-breadth", "0.02", "--gm",   "1.5"};
+// The worked example's ship with bilge keels, GM 1.5 m.
+const Arguments kShip = withOptions(optionsOf(workedExampleShip(), false), {"--gm", "1.5"});
 
 rolldamp::DecayShip ship() {
     rolldamp::DecayShip s;
-    rolldamp::Particulars& p = s.particulars;
-    p.Lpp = 150, p.LppOverB = 6.5, p.BOverD = 3.2, p.Cb = 0.65, p.Cm = 0.98, p.OGOverD = -0.2;
-    p.hasBilgeKeels = true, p.lBKOverLpp = 0.25, p.bBKOverB = 0.02;
+    s.particulars = workedExampleShip();
     s.metacentricHeight = 1.5;
     return s;
 }
@@ -67,13 +63,7 @@ std::string plainCsv(const rolldamp::DecayRecord& record) {
 }
 
 ProgramOutcome run(const Arguments& arguments, const std::string& workDir, std::string_view input = {}) {
-    std::vector<std::string> argv{kDecay};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    ProgramOptions options;
-    options.workDir = workDir;
-    ChildProcess child(argv, options);
-    child.writeInput(input);
-    return child.finish();
+    return runTool(kDecay, arguments, input, workDir);
 }
 
 rolldamp::DecayResult libraryResult(std::vector<rolldamp::DecayRecord> records, bool withShip) {
@@ -274,20 +264,14 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
         {"hydrodyn without the ship", good, {"--hydrodyn", "h.txt"}, "--hydrodyn needs the ship"},
         {"bad minimum amplitude", good, {"--min-amplitude", "0"}, "--min-amplitude: must be greater than 0"},
         {"bad skip", good, {"--skip", "1.5"}, "--skip: '1.5' is not a number of half cycles"},
+        {"an option without its value", good, {"--skip", "--min-amplitude"}, "--skip needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFileBytes(dir.file("rec.csv"), c.content);
         writeFileBytes(dir.file("out.json"), "kept\n");
-        Arguments arguments{"rec.csv", "--json", "out.json"};
-        for (std::size_t i = 0; i + 1 < c.options.size(); i += 2) {
-            auto at = std::find(arguments.begin(), arguments.end(), c.options[i]);
-            if (at != arguments.end())
-                *(at + 1) = c.options[i + 1];
-            else
-                arguments.insert(arguments.end(), {c.options[i], c.options[i + 1]});
-        }
-        const ProgramOutcome outcome = run(arguments, dir.path());
+        const ProgramOutcome outcome =
+            run(withOptions({"rec.csv", "--json", "out.json"}, c.options), dir.path());
         EXPECT_EQ(outcome.exitStatus, 2) << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
