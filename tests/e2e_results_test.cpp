@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/tool_runs.h"
 
 namespace {
 
@@ -129,16 +130,6 @@ std::string freshResults() {
     const ProgramOutcome run = runIn(reference.path(), kWithBilgeKeel);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     return readFileBytes(reference.file("output.csv"));
-}
-
-// The names in a folder, hidden ones (a temporary .rolldamp-XXXXXX) included, sorted.
-std::vector<std::string> folderEntries(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The program started by /bin/sh running `script`, in which "$0" is the program.
