@@ -1,6 +1,7 @@
 #include "results/results_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,18 +42,44 @@ bool refusedForAccess(int systemError) {
     return systemError == EACCES || systemError == EPERM || systemError == EROFS;
 }
 
-// Others may read the file while this run writes it, but not write it: a write lock
-// over the whole file. True only when another process holds a conflicting lock; on a
-// file system without locks (ENOLCK, EINVAL) the file is written unlocked, since the
-// lock only guards against a second writer and refusing would lose the results.
-bool writeLockHeldElsewhere(int fd) {
+// A lock taken without waiting: held by this run from now on, refused because another
+// process holds a conflicting one, or not available on this file system (ENOLCK,
+// EINVAL, EOPNOTSUPP).
+enum class LockAttempt { taken, heldElsewhere, unavailable };
+
+LockAttempt takeRecordLock(int fd) {
     struct flock wholeFile {};
     wholeFile.l_type = F_WRLCK;
     wholeFile.l_whence = SEEK_SET;
     wholeFile.l_start = 0;
     wholeFile.l_len = 0;
-    if (fcntl(fd, F_SETLK, &wholeFile) == 0) return false;
-    return errno == EACCES || errno == EAGAIN;
+    if (fcntl(fd, F_SETLK, &wholeFile) == 0) return LockAttempt::taken;
+    return errno == EACCES || errno == EAGAIN ? LockAttempt::heldElsewhere
+                                              : LockAttempt::unavailable;
+}
+
+LockAttempt takeFlock(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return LockAttempt::taken;
+    return errno == EWOULDBLOCK ? LockAttempt::heldElsewhere : LockAttempt::unavailable;
+}
+
+// Others may read the file while this run writes it, but not write it: a write lock over
+// the whole file of each of the two kinds a writer may hold, which Linux keeps apart, a
+// record lock (fcntl; it also meets the open file description locks of other
+// descriptors) and a flock lock (flock(1) in shell scripts, flock(2) in programs). True
+// only when another process holds a conflicting lock; where a kind of lock is unavailable
+// the file is written without it, since the lock only guards against a second writer and
+// refusing would lose the results.
+bool writeLockHeldElsewhere(int fd) {
+    const LockAttempt flockAttempt = takeFlock(fd);
+    if (flockAttempt == LockAttempt::heldElsewhere) return true;
+    if (takeRecordLock(fd) != LockAttempt::heldElsewhere) return false;
+    if (flockAttempt != LockAttempt::taken) return true;
+    // Some network file systems (NFS among them) carry a flock lock as a record lock with
+    // an owner of its own, which this run's own record lock then meets. Without the
+    // flock, the record lock alone decides, and there it excludes flock holders too.
+    flock(fd, LOCK_UN);
+    return takeRecordLock(fd) == LockAttempt::heldElsewhere;
 }
 
 // output.csv as this run writes it. The results go to a temporary file beside the file
@@ -62,8 +89,8 @@ struct ResultsDestination {
     // The name the complete temporary file is renamed to: output.csv with its symbolic
     // links followed, so that a link stays a link. Empty when the unit writes in place.
     std::string replaced;
-    // The file being replaced, open for reading and writing and write-locked until the
-    // replacement has taken its place; -1 when there was none.
+    // The file being replaced, open for reading and writing and write-locked (both kinds)
+    // until the replacement has taken its place; -1 when there was none.
     int existing = -1;
 
     ResultsDestination() = default;

@@ -3,10 +3,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -364,26 +367,96 @@ TEST(ResultsFile, RemovedCurrentDirectoryEndsWith29) {
               "rolldamp: severe (29): file not found, unit 10, file output.csv");
 }
 
-// Another process writing output.csv (it holds a write lock) is a sharing conflict: the
-// file is opened for reading only, so the run ends at the first line and the other
-// writer's file is left as it is.
-TEST(ResultsFile, FileLockedByAnotherWriterEndsWith47AndStaysUnchanged) {
-    TempDir dir;
-    const std::string previous = "  being written elsewhere\r\n";
-    writeFileBytes(dir.file("output.csv"), previous);
-    const int fd = open(dir.file("output.csv").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
+// The locks another program may hold on output.csv while it writes it. Linux keeps them
+// in two sets that do not see each other: record locks (owned by a process, or by an
+// open file description; these two conflict) and whole-file flock locks.
+enum class LockKind { record, openFileDescription, flock };
+
+struct HeldLockCase {
+    const char* name;
+    LockKind kind;
+};
+
+// Takes `kind` of write lock on the file at `path` through a descriptor of its own.
+bool takeWriteLock(const std::string& path, LockKind kind) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (kind == LockKind::flock) return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     struct flock wholeFile {};
     wholeFile.l_type = F_WRLCK;
     wholeFile.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(fd, F_SETLK, &wholeFile), 0);
+    return fcntl(fd, kind == LockKind::record ? F_SETLK : F_OFD_SETLK, &wholeFile) == 0;
+}
+
+// A forked process that holds a write lock on a file until it is destroyed, as another
+// program writing output.csv would (a process of its own, so that no lock kind is
+// shared with the test's own process or descriptors).
+class LockHolder {
+public:
+    LockHolder(const std::string& path, LockKind kind) {
+        int ready[2];
+        int release[2];
+        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const char taken = takeWriteLock(path, kind) ? 'y' : 'n';
+            if (write(ready[1], &taken, 1) != 1) _exit(1);
+            char none;
+            while (read(release[0], &none, 1) < 0 && errno == EINTR) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char taken = 'n';
+        locked_ = pid_ > 0 && read(ready[0], &taken, 1) == 1 && taken == 'y';
+        close(ready[0]);
+    }
+    ~LockHolder() {
+        if (release_ >= 0) close(release_);  // the child's read ends, and it exits
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+class HeldLock : public testing::TestWithParam<HeldLockCase> {};
+
+// Another process writing output.csv, whatever kind of lock it holds, is a sharing
+// conflict: the file is opened for reading only, so the run ends at the first line and
+// the other writer's file is left as it is. A flock held by `flock -x output.csv` was
+// once not seen, and the file was replaced with status 0.
+TEST_P(HeldLock, FileLockedByAnotherWriterEndsWith47AndStaysUnchanged) {
+    TempDir dir;
+    const std::string previous = "  being written elsewhere\r\n";
+    writeFileBytes(dir.file("output.csv"), previous);
+    const LockHolder otherWriter(dir.file("output.csv"), GetParam().kind);
+    ASSERT_TRUE(otherWriter.locked());
 
     const ProgramOutcome run = runIn(dir.path(), kWithBilgeKeel);
-    close(fd);
     EXPECT_EQ(run.exitStatus, 47);
     EXPECT_EQ(run.firstErrLine(),
               "rolldamp: severe (47): write to READONLY file, unit 10, file " + resultsPath(dir));
     EXPECT_EQ(readFileBytes(dir.file("output.csv")), previous);
 }
+
+constexpr HeldLockCase kHeldLocks[] = {
+    {"RecordLock", LockKind::record},
+    {"OpenFileDescriptionLock", LockKind::openFileDescription},
+    {"Flock", LockKind::flock},
+};
+INSTANTIATE_TEST_SUITE_P(OtherWriter, HeldLock, testing::ValuesIn(kHeldLocks),
+                         [](const testing::TestParamInfo<HeldLockCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
