@@ -13,6 +13,7 @@
 #include "rolldamp/inputs.h"
 
 using rolldamp::Input;
+using rolldamp::io::isInputFile;
 using rolldamp::io::isSameFile;
 using rolldamp::io::oneLine;
 using rolldamp::io::OutputTarget;
@@ -105,6 +106,26 @@ void resolveOutputs(DecayRequest& request, const std::vector<std::string>& paths
             throw DecayUsageError(std::string(option.name) + " " + quoteForMessage(file->given) +
                                   " is standard output, where the report goes; give " + option.name +
                                   " - to write it there instead of the report");
+    }
+}
+
+// An output written over a record would lose the measurement, which no run can give back:
+// refused whatever name leads to the record, and whether it is replaced or written in place.
+void refuseOutputsOverRecords(const DecayRequest& request) {
+    auto check = [&](const std::optional<OutputTarget>& output, const std::string& written) {
+        if (!output) return;
+        for (const std::string& file : request.files)
+            if (isInputFile(*output, file))
+                throw DecayUsageError(written + " is the record file " +
+                                      (file == "-" ? std::string("read on standard input") : quoteForMessage(file)) +
+                                      ", which would be lost; write it to another file");
+    };
+    check(request.report, "standard output, where the report goes,");
+    for (const OutputOption& option : kOutputOptions) {
+        const auto& output = request.*option.target;
+        check(output, std::string(option.name) + " " +
+                          (output && output->given == "-" ? std::string("- (standard output)")
+                                                          : quoteForMessage(output ? output->given : "")));
     }
 }
 
@@ -226,5 +247,6 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
     if (!outputPaths[1].empty() && !request.ship)
         throw DecayUsageError("--hydrodyn needs the ship (the particulars and --gm) for the dimensional B1 and B2");
     resolveOutputs(request, outputPaths);
+    refuseOutputsOverRecords(request);
     return request;
 }
