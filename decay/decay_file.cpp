@@ -352,9 +352,9 @@ void DecayFileParser::header(const std::vector<std::string_view>& fields, bool n
     };
     timeName_ = nameOf(timeField_);
     rollName_ = nameOf(rollField_);
-    // A roll read in the other unit than its name gives is 57 times too large or too small,
-    // and the damping with it: a decay of 0.3 rad read in degrees has no extreme above the
-    // minimum amplitude, one of 20 deg read in radians is refused as beyond pi only at times.
+    // A roll read in another unit than its name gives is 57 times too large or too small,
+    // and the damping with it: a decay from 0.3 rad read in degrees has no extreme above the
+    // minimum amplitude, one from 3 deg read in radians starts at 172 deg.
     const AngleUnit unit = rollField_ < names.size() ? angleUnitOf(unitOf(names[rollField_])) : AngleUnit::None;
     if (unit == AngleUnit::Radians && !choice_.radians)
         fail("the roll column " + quoteForMessage(rollName_) +
