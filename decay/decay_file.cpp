@@ -178,23 +178,25 @@ AngleUnit angleUnitOf(std::string_view unit) {
 enum class RollName { None, Exact, Prefixed, Rate };
 
 RollName rollNameOf(std::string_view name) {
-    static constexpr std::string_view kRateWords[] = {"rate", "dot", "vel", "velocity", "speed",
-                                                      "acc", "accel", "acceleration"};
+    static constexpr std::string_view kRateWords[] = {"rate",  "dot", "vel",   "velocity",
+                                                      "speed", "acc", "accel", "acceleration"};
+    const auto startsWithRateWord = [](std::string_view text) {
+        return std::any_of(std::begin(kRateWords), std::end(kRateWords),
+                           [&](std::string_view word) { return text.starts_with(word); });
+    };
     const std::string base = baseName(name);
     for (std::string_view stem : {"roll", "phi"}) {
         if (!base.starts_with(stem)) continue;
-        std::string_view rest = std::string_view(base).substr(stem.size());
-        const bool separated = !rest.empty() && isNameSeparator(rest.front());
+        const std::string_view rest = std::string_view(base).substr(stem.size());
+        if (!rest.empty() && !isNameSeparator(rest.front())) {  // "rollrate", "phidot", "rolling"
+            if (startsWithRateWord(rest)) return RollName::Rate;
+            continue;
+        }
         const std::vector<std::string_view> words = wordsOf(rest);
-        const bool rateWord =
-            std::any_of(words.begin(), words.end(), [](std::string_view word) {
-                return std::find(std::begin(kRateWords), std::end(kRateWords), word) != std::end(kRateWords);
-            });
-        const bool glued = !separated && !rest.empty();  // "rollrate", "phidot", "rolling"
-        const bool gluedRate = glued && std::any_of(std::begin(kRateWords), std::end(kRateWords),
-                                                    [&](std::string_view word) { return rest.starts_with(word); });
-        if (gluedRate || (!glued && (rateWord || unitOf(name).find('/') != std::string::npos))) return RollName::Rate;
-        if (glued) continue;
+        const bool rateWord = std::any_of(words.begin(), words.end(), [](std::string_view word) {
+            return std::find(std::begin(kRateWords), std::end(kRateWords), word) != std::end(kRateWords);
+        });
+        if (rateWord || unitOf(name).find('/') != std::string::npos) return RollName::Rate;
         if (words.empty() || (words.size() == 1 && angleUnitOf(words[0]) != AngleUnit::None)) return RollName::Exact;
         return RollName::Prefixed;
     }

@@ -48,7 +48,9 @@ void runDecay(const DecayRequest& request) {
     }
 
     const rolldamp::DecayResult result = rolldamp::analyzeRollDecay(input);
-    if (result.refusal) throw DecayUsageError(decayRefusalText(*result.refusal, report.files) + radiansHint(request, input, *result.refusal));
+    if (result.refusal)
+        throw DecayUsageError(decayRefusalText(*result.refusal, report.files) +
+                              radiansHint(request, input, *result.refusal));
     report.result = &result;
 
     rolldamp::FitResult measured;  // the measured B1 and B2 as a solver file takes them
