@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #include "io/input_error.h"
 #include "io/message_text.h"
@@ -24,6 +25,16 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaxLineBytes = 65536;
+
+// The byte order marks of the encodings that are not read, UTF-32's first: its little
+// endian mark starts with UTF-16's.
+constexpr std::pair<std::string_view, std::string_view> kOtherByteOrderMarks[] = {
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE"},
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE"},
+    {"\xFF\xFE", "UTF-16LE"},
+    {"\xFE\xFF", "UTF-16BE"},
+};
+
 constexpr std::size_t kReadBytes = 1 << 16;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -108,7 +119,7 @@ bool isDigits(std::string_view text) {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The field of the column named like one of `names` (its base name is one, or starts with
-// one followed by a blank or an underscore: "roll_deg", "Roll angle").
+// one followed by a blank or an underscore: "time_s", "Time stamp").
 std::size_t findDefault(const std::vector<std::string>& names, std::initializer_list<std::string_view> wanted) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string base = baseName(names[i]);
@@ -118,6 +129,89 @@ std::size_t findDefault(const std::vector<std::string>& names, std::initializer_
                 return i;
     }
     return kNone;
+}
+
+bool isNameSeparator(char c) { return c == ' ' || c == '_' || c == '-' || c == '.'; }
+
+// The words of a name, split at blanks, underscores, hyphens and points.
+std::vector<std::string_view> wordsOf(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isNameSeparator(text[at])) ++at;
+        std::size_t end = at;
+        while (end < text.size() && !isNameSeparator(text[end])) ++end;
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// The unit a column's name gives, lower case: in brackets ("Roll [deg]", "roll (rad)"), or
+// else its last word ("roll_deg", "phi rad").
+std::string unitOf(std::string_view name) {
+    const std::size_t open = name.find_first_of("[(");
+    if (open != std::string_view::npos) {
+        std::string_view unit = name.substr(open + 1);
+        unit = unit.substr(0, std::min(unit.find_first_of("])"), unit.size()));
+        return lowerCase(trimBlanks(unit));
+    }
+    const std::string base = lowerCase(name);
+    const std::vector<std::string_view> words = wordsOf(base);
+    return words.size() > 1 ? std::string(words.back()) : std::string();
+}
+
+enum class AngleUnit { None, Degrees, Radians };
+
+AngleUnit angleUnitOf(std::string_view unit) {
+    for (std::string_view degrees : {"deg", "degs", "degree", "degrees", "\xC2\xB0"})
+        if (unit == degrees) return AngleUnit::Degrees;
+    for (std::string_view radians : {"rad", "rads", "radian", "radians"})
+        if (unit == radians) return AngleUnit::Radians;
+    return AngleUnit::None;
+}
+
+// What a column's name says of it as the roll angle: the name itself ("roll", "phi",
+// "Roll [deg]", "roll_rad"), a name that starts with it ("roll angle", "phi_port"), or a
+// derivative of the roll ("Roll rate [deg/s]", "phi_dot", "rollrate"), which a logger
+// records beside the angle and which must never be taken for it.
+enum class RollName { None, Exact, Prefixed, Rate };
+
+RollName rollNameOf(std::string_view name) {
+    static constexpr std::string_view kRateWords[] = {"rate",  "dot", "vel",   "velocity",
+                                                      "speed", "acc", "accel", "acceleration"};
+    const auto startsWithRateWord = [](std::string_view text) {
+        return std::any_of(std::begin(kRateWords), std::end(kRateWords),
+                           [&](std::string_view word) { return text.starts_with(word); });
+    };
+    const std::string base = baseName(name);
+    for (std::string_view stem : {"roll", "phi"}) {
+        if (!base.starts_with(stem)) continue;
+        const std::string_view rest = std::string_view(base).substr(stem.size());
+        if (!rest.empty() && !isNameSeparator(rest.front())) {  // "rollrate", "phidot", "rolling"
+            if (startsWithRateWord(rest)) return RollName::Rate;
+            continue;
+        }
+        const std::vector<std::string_view> words = wordsOf(rest);
+        const bool rateWord = std::any_of(words.begin(), words.end(), [](std::string_view word) {
+            return std::find(std::begin(kRateWords), std::end(kRateWords), word) != std::end(kRateWords);
+        });
+        if (rateWord || unitOf(name).find('/') != std::string::npos) return RollName::Rate;
+        if (words.empty() || (words.size() == 1 && angleUnitOf(words[0]) != AngleUnit::None)) return RollName::Exact;
+        return RollName::Prefixed;
+    }
+    return RollName::None;
+}
+
+// "'a'", "'a' or 'b'", "'a', 'b' or 'c'" (with `last` "and": "'a' and 'b'").
+std::string quotedList(const std::vector<std::string>& names, const std::vector<std::size_t>& fields,
+                       std::string_view last) {
+    std::string list;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) list += i + 1 == fields.size() ? " " + std::string(last) + " " : ", ";
+        list += quoteForMessage(names[fields[i]]);
+    }
+    return list;
 }
 
 }  // namespace
@@ -176,7 +270,18 @@ rolldamp::DecayRecord DecayFileParser::finish() {
 void DecayFileParser::line(std::string_view text) {
     ++line_;
     if (text.size() > kMaxLineBytes) fail("line longer than 65536 bytes");
-    if (line_ == 1 && text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    if (line_ == 1) {
+        for (const auto& [mark, encoding] : kOtherByteOrderMarks)
+            if (text.starts_with(mark))
+                fail("the file is " + std::string(encoding) + " text (by its byte order mark); convert it to " +
+                     "UTF-8 or ASCII, e.g. iconv -f " + std::string(encoding) + " -t UTF-8 FILE > NEW");
+        if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    // UTF-16 and UTF-32 without a byte order mark: every ASCII character comes with zero
+    // bytes, which no text of a logger holds.
+    if (separator_ == 0 && text.find('\0') != std::string_view::npos)
+        fail("the line holds zero bytes, as UTF-16 or UTF-32 text does; convert the file to UTF-8 or "
+             "ASCII (iconv -f ENCODING -t UTF-8)");
     std::string_view content = trimBlanks(text);
     if (content.empty()) return;
     if (content.front() == '#') {
@@ -238,7 +343,7 @@ void DecayFileParser::header(const std::vector<std::string_view>& fields, bool n
     };
     if (fieldCount_ < 2) fail("one column only; a record needs a time and a roll column");
     timeField_ = choice_.time.empty() ? findDefault(names, {"time", "t"}) : chosen(choice_.time, "time");
-    rollField_ = choice_.roll.empty() ? findDefault(names, {"roll", "phi"}) : chosen(choice_.roll, "roll");
+    rollField_ = choice_.roll.empty() ? defaultRoll(names) : chosen(choice_.roll, "roll");
     if (timeField_ == kNone) timeField_ = rollField_ == 0 ? 1 : 0;
     if (rollField_ == kNone) rollField_ = timeField_ == 1 ? 0 : (timeField_ == 0 ? 1 : 0);
     if (timeField_ == rollField_)
@@ -249,6 +354,45 @@ void DecayFileParser::header(const std::vector<std::string_view>& fields, bool n
     };
     timeName_ = nameOf(timeField_);
     rollName_ = nameOf(rollField_);
+    // A roll read in another unit than its name gives is 57 times too large or too small,
+    // and the damping with it: a decay from 0.3 rad read in degrees has no extreme above the
+    // minimum amplitude, one from 3 deg read in radians starts at 172 deg.
+    const AngleUnit unit = rollField_ < names.size() ? angleUnitOf(unitOf(names[rollField_])) : AngleUnit::None;
+    if (unit == AngleUnit::Radians && !choice_.radians)
+        fail("the roll column " + quoteForMessage(rollName_) +
+             " is in radians by its name, and would be read in degrees; give --radians");
+    if (unit == AngleUnit::Degrees && choice_.radians)
+        fail("the roll column " + quoteForMessage(rollName_) +
+             " is in degrees by its name, and --radians would read it in radians; leave --radians out");
+}
+
+// The roll column by the names: the one named for the roll itself, else the one name that
+// starts like it, else none (the first two columns are taken). A choice between names alike,
+// or a header that names only the roll's rates, is the user's: a rate analysed as the angle
+// gives a damping twice too large without a sign of it.
+std::size_t DecayFileParser::defaultRoll(const std::vector<std::string>& names) const {
+    std::vector<std::size_t> exact, prefixed, rates;
+    for (std::size_t i = 0; i < names.size(); ++i) switch (rollNameOf(names[i])) {
+            case RollName::Exact:
+                exact.push_back(i);
+                break;
+            case RollName::Prefixed:
+                prefixed.push_back(i);
+                break;
+            case RollName::Rate:
+                rates.push_back(i);
+                break;
+            case RollName::None:
+                break;
+        }
+    const std::vector<std::size_t>& candidates = exact.empty() ? prefixed : exact;
+    if (candidates.size() == 1) return candidates.front();
+    const std::string how = "; choose the roll with --roll and its column's name or number";
+    if (candidates.size() > 1) fail("the roll could be column " + quotedList(names, candidates, "or") + how);
+    if (!rates.empty())
+        fail(quotedList(names, rates, "and") + (rates.size() == 1 ? " names a rate" : " name rates") +
+             " of the roll, not the roll angle" + how);
+    return kNone;
 }
 
 void DecayFileParser::sample(const std::vector<std::string_view>& fields) {
@@ -259,7 +403,8 @@ void DecayFileParser::sample(const std::vector<std::string_view>& fields) {
     auto number = [&](std::size_t field, const std::string& name) {
         const std::string_view text = fields[field];
         double value = 0.0;
-        const std::string where = "field " + std::to_string(field + 1) + " (" + name + "): ";
+        const std::string where =
+            "field " + std::to_string(field + 1) + " (" + rolldamp::io::escapeForMessage(name, 60) + "): ";
         switch (parseNumber(text, value)) {
             case NumberError::None:
                 return value;

@@ -23,8 +23,10 @@
 // Which columns hold the time and the roll, and the roll's unit.
 struct DecayColumnChoice {
     // A column's name as in the header, or its number from 1; empty: the default, a column
-    // named like "time", "t" or "Time [s]" (like "roll" or "phi" for the roll), else the
-    // first (the second) column.
+    // named like "time", "t" or "Time [s]", else the first column; for the roll the column
+    // named "roll" or "phi" (with or without a unit: "Roll [deg]", "roll_rad"), else the one
+    // column whose name starts so ("Roll angle"), a rate ("Roll rate", "phi_dot") never,
+    // else the second column. Several such columns, or only rates, are refused.
     std::string time;
     std::string roll;
     bool radians = false;  // the roll is in radians, not degrees
@@ -48,6 +50,7 @@ public:
 private:
     void line(std::string_view text);
     void header(const std::vector<std::string_view>& fields, bool named);
+    std::size_t defaultRoll(const std::vector<std::string>& names) const;
     void sample(const std::vector<std::string_view>& fields);
     [[noreturn]] void fail(const std::string& what) const;
 

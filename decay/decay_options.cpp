@@ -13,6 +13,7 @@
 #include "rolldamp/inputs.h"
 
 using rolldamp::Input;
+using rolldamp::io::isInputFile;
 using rolldamp::io::isSameFile;
 using rolldamp::io::oneLine;
 using rolldamp::io::OutputTarget;
@@ -37,8 +38,10 @@ constexpr const char* kFooter =
     "A record file is text with a header line naming the columns, one sample a line, fields\n"
     "separated by commas, tabs or blanks; # lines are comments. --time and --roll choose the\n"
     "columns by name or number (from 1); by default a column named like time, t or\n"
-    "'Time [s]', and one named like roll or phi, else the first two. The roll is in degrees\n"
-    "unless --radians. A FILE of - is standard input.\n"
+    "'Time [s]', and the one named roll or phi, a unit aside ('Roll [deg]'), else the one\n"
+    "name that starts so and is no rate ('Roll angle', never 'Roll rate'), else the first\n"
+    "two; names that leave a choice are refused. The roll is in degrees unless --radians.\n"
+    "A FILE of - is standard input.\n"
     "\n"
     "With the ship's particulars and --gm, the restoring C44 = rho g volume GM and the roll\n"
     "inertia with added inertia C44 / omega_n^2 give B1 = 2 alpha (I44 + A44) [N m s/rad]\n"
@@ -46,7 +49,7 @@ constexpr const char* kFooter =
     "\n"
     "A --json, --hydrodyn or --svg FILE of - is standard output (the report is then not\n"
     "printed). Files are written as rolldamp-fit writes them: through links, replaced only\n"
-    "when the run succeeds.\n"
+    "when the run succeeds; never over a record.\n"
     "\n"
     "Examples:\n"
     "  rolldamp-decay decay1.csv decay2.csv --svg decay.svg\n"
@@ -105,6 +108,26 @@ void resolveOutputs(DecayRequest& request, const std::vector<std::string>& paths
             throw DecayUsageError(std::string(option.name) + " " + quoteForMessage(file->given) +
                                   " is standard output, where the report goes; give " + option.name +
                                   " - to write it there instead of the report");
+    }
+}
+
+// An output written over a record would lose the measurement, which no run can give back:
+// refused whatever name leads to the record, and whether it is replaced or written in place.
+void refuseOutputsOverRecords(const DecayRequest& request) {
+    auto check = [&](const std::optional<OutputTarget>& output, const std::string& written) {
+        if (!output) return;
+        for (const std::string& file : request.files)
+            if (isInputFile(*output, file))
+                throw DecayUsageError(written + " is the record file " +
+                                      (file == "-" ? std::string("read on standard input") : quoteForMessage(file)) +
+                                      ", which would be lost; write it to another file");
+    };
+    check(request.report, "standard output, where the report goes,");
+    for (const OutputOption& option : kOutputOptions) {
+        const auto& output = request.*option.target;
+        check(output, std::string(option.name) + " " +
+                          (output && output->given == "-" ? std::string("- (standard output)")
+                                                          : quoteForMessage(output ? output->given : "")));
     }
 }
 
@@ -226,5 +249,6 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
     if (!outputPaths[1].empty() && !request.ship)
         throw DecayUsageError("--hydrodyn needs the ship (the particulars and --gm) for the dimensional B1 and B2");
     resolveOutputs(request, outputPaths);
+    refuseOutputsOverRecords(request);
     return request;
 }

@@ -1,6 +1,9 @@
 #include "decay/decay_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,24 @@
 #include "io/message_text.h"
 #include "io/output_file.h"
 #include "rolldamp/fit.h"
+#include "rolldamp/number_text.h"
+
+namespace {
+
+// Too few extremes in a record that stays within pi either side of zero: most likely a roll
+// in radians read in degrees, whose decay never reaches the minimum amplitude.
+std::string radiansHint(const DecayRequest& request, const rolldamp::DecayInput& input,
+                        const rolldamp::DecayMessage& refusal) {
+    if (request.columns.radians || refusal.code != rolldamp::kDecayTooFewExtremesCode) return {};
+    double largest = 0.0;
+    for (const rolldamp::DecayRecord& record : input.records)
+        for (double roll : record.rollDeg) largest = std::max(largest, std::fabs(roll));
+    if (!(largest <= std::numbers::pi)) return {};
+    return "; the roll, read in degrees, stays within " + rolldamp::shortestText(largest) +
+           " deg, as a roll in radians would: give --radians if it is in radians";
+}
+
+}  // namespace
 
 void runDecay(const DecayRequest& request) {
     rolldamp::DecayInput input;
@@ -20,14 +41,16 @@ void runDecay(const DecayRequest& request) {
         DecayFile read = readDecayFile(file, request.columns, "record file");
         input.records.push_back(std::move(read.record));
         report.files.push_back(file == "-" ? "<stdin>" : rolldamp::io::escapeForMessage(file));
-        if (report.timeColumn.empty()) {
-            report.timeColumn = read.timeName;
-            report.rollColumn = read.rollName;
+        if (report.timeColumn.empty()) {  // a header's bytes, which must not drive the terminal
+            report.timeColumn = rolldamp::io::escapeForMessage(read.timeName);
+            report.rollColumn = rolldamp::io::escapeForMessage(read.rollName);
         }
     }
 
     const rolldamp::DecayResult result = rolldamp::analyzeRollDecay(input);
-    if (result.refusal) throw DecayUsageError(decayRefusalText(*result.refusal, report.files));
+    if (result.refusal)
+        throw DecayUsageError(decayRefusalText(*result.refusal, report.files) +
+                              radiansHint(request, input, *result.refusal));
     report.result = &result;
 
     rolldamp::FitResult measured;  // the measured B1 and B2 as a solver file takes them

@@ -201,6 +201,14 @@ bool overwritesInput(const OutputTarget& output, int inputDescriptor) {
     return output.kind != OutputTarget::Kind::Replace && isSameFile(output, input);
 }
 
+bool isInputFile(const OutputTarget& output, const std::string& inputPath) {
+    struct stat status {};
+    const int examined =
+        inputPath == "-" ? fstat(STDIN_FILENO, &status) : stat(inputPath.c_str(), &status);
+    return examined == 0 && S_ISREG(status.st_mode) && output.exists &&
+           output.device == status.st_dev && output.inode == status.st_ino;
+}
+
 OutputFile::OutputFile() : buffer_(new char[kBufferBytes]), name_("standard output") {
     next_ = buffer_.get();
     limit_ = next_ + kBufferBytes;

@@ -63,6 +63,12 @@ bool isSameFile(const OutputTarget& a, const OutputTarget& b);
 // input has been read to its end, so it never does.
 bool overwritesInput(const OutputTarget& output, int inputDescriptor);
 
+// True when the output is the regular file that inputPath ("-": standard input) reads, by
+// whatever name (a symbolic or hard link, /dev/stdin, a shell's redirection): writing it
+// would lose what was read, replaced or not. False for an input that cannot be examined,
+// which reading it will report.
+bool isInputFile(const OutputTarget& output, const std::string& inputPath);
+
 // Installs, once, the handlers that remove the temporary files of this process before a
 // signal ends it. Signals ignored or handled at start (by nohup, a sanitizer) are left
 // as they are. OutputFile calls it; a tool may call it earlier.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -226,6 +227,97 @@ TEST_F(DecayProgram, LayoutsAndColumnChoicesGiveTheSameCoefficients) {
     }
 }
 
+// Loggers record the roll's rate beside it, often first: the default column is the roll
+// angle, by its name with or without a unit, before a name that only starts like it, and a
+// rate never. Taking the rate halves the period's share of the decrement and doubles beta.
+TEST_F(DecayProgram, DefaultRollColumnIsTheAngleNotItsRate) {
+    std::vector<double> rate(first.time.size(), 0.0);  // central differences [deg/s]
+    for (std::size_t i = 1; i + 1 < first.time.size(); ++i)
+        rate[i] = (first.rollDeg[i + 1] - first.rollDeg[i - 1]) / (first.time[i + 1] - first.time[i - 1]);
+    struct Case {
+        std::string header;  // of the columns time, the rate, the roll
+        bool radians = false;
+    };
+    const std::vector<Case> cases{
+        {"Time [s],Roll rate [deg/s],Roll [deg]"},
+        {"time,roll_rate,roll"},
+        {"t,phi_dot,phi"},
+        {"TIME,ROLL VELOCITY,ROLL_DEG"},
+        {"time,rollrate,Roll angle"},
+        {"time,roll rate (rad/s),roll (rad)", true},
+    };
+    rolldamp::DecayRecord converted = first;  // to radians and back, as the reader converts
+    for (double& roll : converted.rollDeg) roll = roll * (std::numbers::pi / 180.0) * (180.0 / std::numbers::pi);
+    const double expectedAlpha = libraryResult({first}, false).fit.alpha;
+    const double expectedRadiansAlpha = libraryResult({converted}, false).fit.alpha;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::string content = c.header + "\n";
+        const double scale = c.radians ? std::numbers::pi / 180.0 : 1.0;
+        for (std::size_t i = 0; i < first.time.size(); ++i)
+            content += text(first.time[i]) + "," + text(rate[i] * scale) + "," + text(first.rollDeg[i] * scale) + "\n";
+        writeFileBytes(dir.file("record.csv"), content);
+        Arguments arguments{"record.csv", "--json", "-"};
+        if (c.radians) arguments.push_back("--radians");
+        const ProgramOutcome outcome = run(arguments, dir.path());
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        EXPECT_EQ(number(Json::parse(outcome.out)["alpha"]), c.radians ? expectedRadiansAlpha : expectedAlpha);
+    }
+}
+
+// A header's bytes reach the terminal escaped, as file names do: an escape sequence in a
+// column's name must not clear the screen or retitle the window.
+TEST_F(DecayProgram, ReportEscapesColumnNames) {
+    writeFileBytes(dir.file("record.csv"),
+                   recordText(first, "time\t\x1B[2J\x1B]0;roll\x07", [](double t, double r) {
+                       return text(t) + "\t" + text(r);
+                   }));
+    const ProgramOutcome outcome = run({"record.csv"}, dir.path());
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_EQ(linesOf(outcome.out).at(0),
+              "Roll decay analysis, 1 record of one condition: time from column 'time', roll from "
+              "'\\x1B[2J\\x1B]0;roll\\x07' (degrees)");
+    EXPECT_EQ(outcome.out.find('\x1B'), std::string::npos);
+}
+
+// An output is never the record it is made from, by whatever name it reaches it: the
+// measurement would be gone. Run by the shell, for its redirections.
+TEST_F(DecayProgram, RefusesAnOutputThatIsARecord) {
+    const std::string record = plainCsv(first);
+    writeFileBytes(dir.file("rec.csv"), record);
+    writeFileBytes(dir.file("other.csv"), plainCsv(second));
+    std::filesystem::create_symlink("rec.csv", dir.file("link.svg"));
+    std::filesystem::create_hard_link(dir.file("rec.csv"), dir.file("hard.txt"));
+    std::string ship;
+    for (const std::string& word : kShip) ship += " " + word;
+    struct Case {
+        const char* name;
+        std::string command;  // after the program's name
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"the record's name", "rec.csv --json rec.csv",
+         "--json 'rec.csv' is the record file 'rec.csv', which would be lost; write it to another file"},
+        {"a symbolic link, the second record", "other.csv rec.csv --svg link.svg",
+         "--svg 'link.svg' is the record file 'rec.csv'"},
+        {"a hard link", "rec.csv --hydrodyn hard.txt" + ship, "--hydrodyn 'hard.txt' is the record file 'rec.csv'"},
+        {"standard input redirected from the record", "- --json rec.csv < rec.csv",
+         "--json 'rec.csv' is the record file read on standard input"},
+        {"the report appended to the record", "rec.csv >> rec.csv",
+         "standard output, where the report goes, is the record file 'rec.csv'"},
+        {"the JSON appended to the record", "rec.csv --json - >> hard.txt",
+         "--json - (standard output) is the record file 'rec.csv'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramOutcome outcome = runTool("/bin/sh", {"-c", "exec \"$0\" " + c.command, kDecay}, {}, dir.path());
+        EXPECT_EQ(outcome.exitStatus, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(readFileBytes(dir.file("rec.csv")), record);
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"hard.txt", "link.svg", "other.csv", "rec.csv"}));
+    }
+}
+
 // Every refusal: status 2, one line naming the file, line or condition, and the existing
 // output untouched.
 TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
@@ -238,6 +330,13 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
     std::reverse(growing.rollDeg.begin(), growing.rollDeg.end());
     Arguments badShip = kShip;
     badShip[1] = "-150";
+    rolldamp::DecayRecord radians = first;
+    for (double& roll : radians.rollDeg) roll *= std::numbers::pi / 180.0;
+    const auto inRadians = [&](const std::string& header) {
+        return recordText(radians, header, [](double t, double r) { return text(t) + "," + text(r); });
+    };
+    std::string utf16;  // "\uFEFFtime,roll\n0,1\n" as Windows' "Unicode" text
+    for (char c : std::string("time,roll\n0,1\n")) utf16 += std::string{c, '\0'};
     rolldamp::DecayRecord shortRecord;
     for (std::size_t i = 0; i < 150; ++i) {  // 15 s: about one and a half cycles
         shortRecord.time.push_back(first.time[i]);
@@ -246,8 +345,9 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
     struct Case {
         const char* name;
         std::string content;
-        Arguments options;
+        Arguments options;  // pairs of an option and its value
         const char* message;
+        Arguments flags = {};
     };
     const std::vector<Case> cases{
         {"time not increasing", backwards, {}, "rec.csv:4: the time 0.05 does not follow 0.1"},
@@ -259,6 +359,33 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
         {"degrees beyond 180", recordText(first, "time,roll", [](double t, double r) { return text(t) + "," + text(r * 20); }),
          {}, "rec.csv:2: the roll 3"},
         {"semicolons", "time;roll\n0;1\n", {}, "rec.csv:1: the fields are separated by semicolons"},
+        // The roll's column by default: never a rate, never a guess between names alike.
+        {"only rates of the roll", "time,roll_rate,phi_dot\n0,1,2\n", {},
+         "rec.csv:1: 'roll_rate' and 'phi_dot' name rates of the roll, not the roll angle; choose the roll "
+         "with --roll and its column's name or number"},
+        {"one rate of the roll", "Time [s],Roll rate [deg/s]\n0,1\n", {},
+         "rec.csv:1: 'Roll rate [deg/s]' names a rate of the roll, not the roll angle; choose the roll with --roll"},
+        {"two names alike", "time,roll angle,roll_port,pitch\n0,1,2,3\n", {},
+         "rec.csv:1: the roll could be column 'roll angle' or 'roll_port'; choose the roll with --roll"},
+        {"radians by the name, read in degrees", inRadians("time,roll [rad]"), {},
+         "rec.csv:1: the roll column 'roll [rad]' is in radians by its name, and would be read in degrees; "
+         "give --radians"},
+        {"degrees by the name, read in radians", "time,Roll_deg\n0,1\n", {},
+         "rec.csv:1: the roll column 'Roll_deg' is in degrees by its name, and --radians would read it in "
+         "radians; leave --radians out",
+         {"--radians"}},
+        {"radians read in degrees, the header silent", inRadians("t,phi"), {},
+         "need at least 3; the roll, read in degrees, stays within 0.26"},  // 15.4 deg at most
+        // Text the terminal must not receive raw, and encodings the reader does not take.
+        {"a column name with an escape sequence", "time,\x1B]0;owned\x07roll\n0,x\n", {},
+         "rec.csv:2: field 2 (\\x1B]0;owned\\x07roll): 'x' is not a decimal number"},
+        {"UTF-16 with its byte order mark", "\xFF\xFE" + utf16, {},
+         "rec.csv:1: the file is UTF-16LE text (by its byte order mark); convert it to UTF-8 or ASCII, e.g. "
+         "iconv -f UTF-16LE -t UTF-8 FILE > NEW"},
+        {"UTF-32 with its byte order mark", std::string("\0\0\xFE\xFF\0\0\0t", 8), {},
+         "rec.csv:1: the file is UTF-32BE text (by its byte order mark)"},
+        {"UTF-16 without a byte order mark", utf16, {},
+         "rec.csv:1: the line holds zero bytes, as UTF-16 or UTF-32 text does; convert the file to UTF-8 or ASCII"},
         {"no samples", "time,roll\n", {}, "rec.csv:1: no samples after the header"},
         {"a particular without meaning", good, badShip, "--lpp: must be"},
         {"hydrodyn without the ship", good, {"--hydrodyn", "h.txt"}, "--hydrodyn needs the ship"},
@@ -270,8 +397,9 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
         SCOPED_TRACE(c.name);
         writeFileBytes(dir.file("rec.csv"), c.content);
         writeFileBytes(dir.file("out.json"), "kept\n");
-        const ProgramOutcome outcome =
-            run(withOptions({"rec.csv", "--json", "out.json"}, c.options), dir.path());
+        Arguments arguments = withOptions({"rec.csv", "--json", "out.json"}, c.options);
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        const ProgramOutcome outcome = run(arguments, dir.path());
         EXPECT_EQ(outcome.exitStatus, 2) << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
