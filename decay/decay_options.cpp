@@ -9,7 +9,7 @@
 #include "io/message_text.h"
 #include "io/output_file.h"
 #include "io/value_set.h"
-#include "rolldamp/fit.h"
+#include "rolldamp/decay.h"
 #include "rolldamp/inputs.h"
 
 using rolldamp::Input;
@@ -131,13 +131,17 @@ void refuseOutputsOverRecords(const DecayRequest& request) {
     }
 }
 
-int readSkip(const std::string& text) {
-    double value = 0.0;
-    if (rolldamp::io::parseNumber(text, value) != rolldamp::io::NumberError::None || value < 0.0 ||
-        value != std::floor(value) || value > 1e6)
-        throw DecayUsageError("--skip: " + quoteForMessage(text) +
-                              " is not a number of half cycles (a whole number, 0 or more)");
-    return static_cast<int>(value);
+std::string optionOf(rolldamp::DecaySetting setting) {
+    return "--" + std::string(rolldamp::decaySettingName(setting).name);
+}
+
+// The setting's value as typed, by the library's rule of it.
+double readSetting(rolldamp::DecaySetting setting, const std::string& text) {
+    const double value = readOptionNumber(optionOf(setting), text);
+    if (const auto invalid = rolldamp::findInvalidDecaySetting(setting, value))
+        throw DecayUsageError(optionOf(setting) + ": " + std::string(invalid->reason) + ", not " +
+                              quoteForMessage(text));
+    return value;
 }
 
 }  // namespace
@@ -160,10 +164,11 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
         ->group("Records");
     app.add_flag("--radians", request.columns.radians, "the roll is in radians, not degrees")->group("Records");
     std::string minAmplitudeText = "0.5", skipText = "0";
-    app.add_option("--min-amplitude", minAmplitudeText, "leave out extremes smaller than this [deg] (0.5)")
+    app.add_option(optionOf(rolldamp::DecaySetting::MinAmplitude), minAmplitudeText,
+                   "leave out extremes smaller than this [deg] (0.5)")
         ->type_name("DEG")
         ->group("Analysis");
-    app.add_option("--skip", skipText, "leave out the first half cycles of each record (0)")
+    app.add_option(optionOf(rolldamp::DecaySetting::Skip), skipText, "leave out the first half cycles of each record (0)")
         ->type_name("N")
         ->group("Analysis");
 
@@ -195,12 +200,8 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
     for (const std::string& file : request.files)
         if (file.empty()) throw DecayUsageError("a record file's name is empty");
 
-    double& minAmplitude = request.settings.minAmplitudeDeg;
-    minAmplitude = readOptionNumber("--min-amplitude", minAmplitudeText);
-    if (!(minAmplitude > 0.0 && minAmplitude < 180.0))
-        throw DecayUsageError("--min-amplitude: must be greater than 0 and below 180 deg, not " +
-                              quoteForMessage(minAmplitudeText));
-    request.settings.skipHalfCycles = readSkip(skipText);
+    request.settings.minAmplitudeDeg = readSetting(rolldamp::DecaySetting::MinAmplitude, minAmplitudeText);
+    request.settings.skipHalfCycles = static_cast<int>(readSetting(rolldamp::DecaySetting::Skip, skipText));
 
     std::map<Input, std::string> typed;
     for (const auto& [input, texts] : given) {
@@ -232,14 +233,7 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
                 ship.waterDensity = value;
         }
         ship.particulars.hasBilgeKeels = length;
-        // Checked as the analysis will check it, the period being the measured one.
-        rolldamp::FitInput check;
-        check.particulars = ship.particulars;
-        check.metacentricHeight = ship.metacentricHeight;
-        check.waterDensity = ship.waterDensity;
-        check.hasNaturalPeriod = true;
-        check.naturalPeriod = 1.0;
-        if (const auto invalid = rolldamp::findInvalidFitInput(check)) {
+        if (const auto invalid = rolldamp::findInvalidDecayShip(ship)) {
             std::string message = "--" + std::string(invalid->name) + ": " + std::string(invalid->reason);
             if (typed.count(invalid->input)) message += ", not " + quoteForMessage(typed[invalid->input]);
             throw DecayUsageError(message);

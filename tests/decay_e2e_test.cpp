@@ -390,7 +390,7 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
         {"a particular without meaning", good, badShip, "--lpp: must be"},
         {"hydrodyn without the ship", good, {"--hydrodyn", "h.txt"}, "--hydrodyn needs the ship"},
         {"bad minimum amplitude", good, {"--min-amplitude", "0"}, "--min-amplitude: must be greater than 0"},
-        {"bad skip", good, {"--skip", "1.5"}, "--skip: '1.5' is not a number of half cycles"},
+        {"bad skip", good, {"--skip", "1.5"}, "--skip: must be a whole number of half cycles from 0 to 1000000, not '1.5'"},
         {"an option without its value", good, {"--skip", "--min-amplitude"}, "--skip needs a value"},
     };
     for (const Case& c : cases) {

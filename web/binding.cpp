@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <new>
 #include <numbers>
 #include <vector>
 #include <optional>
@@ -369,10 +370,17 @@ EMSCRIPTEN_KEEPALIVE const char* rd_shortest(double value) {
     return text;
 }
 
-// A buffer of kDecayBuffer's slot, bytes long, for the page to write into.
+// A buffer of kDecayBuffer's slot, bytes long, for the page to write into; null when the
+// memory for it is refused. It may grow the memory, which detaches the page's views.
 EMSCRIPTEN_KEEPALIVE char* rd_decay_buffer(int slot, int bytes) {
     std::string& buffer = decayBuffers[static_cast<std::size_t>(slot)];
-    buffer.assign(static_cast<std::size_t>(bytes), '\0');
+    buffer = std::string();  // the last file's bytes go first
+    if (bytes < 0) return nullptr;
+    try {
+        buffer.assign(static_cast<std::size_t>(bytes), '\0');
+    } catch (const std::exception&) {  // bad_alloc, length_error
+        return nullptr;
+    }
     return buffer.data();
 }
 
@@ -395,6 +403,8 @@ EMSCRIPTEN_KEEPALIVE const char* rd_decay_read(int radians) {
         return "";
     } catch (const rolldamp::io::InputError& error) {
         lastText = error.what();
+    } catch (const std::bad_alloc&) {
+        lastText = decayBuffers[kDecayFileName] + ": the browser gave the page no memory for its record";
     }
     decayBuffers[kDecayBytes] = std::string();
     return lastText.c_str();

@@ -122,9 +122,16 @@
       curveCsv(swept, first, last, count) { return text(Module._rd_curve_csv(SWEPT[swept], first, last, count)); },
       shortest(value) { return text(Module._rd_shortest(value)); },
       // The record file read by rolldamp-decay's reader: { message } when it is refused,
-      // else { columns: [time, roll] } as the header names them.
+      // else { columns: [time, roll] } as the header names them. Throws what the library
+      // throws (an abort).
       decayRead(name, bytes, choice, radians) {
-        const put = (slot, data) => Module.HEAPU8.set(data, Module._rd_decay_buffer(slot, data.length));
+        const put = (slot, data) => {
+          const at = Module._rd_decay_buffer(slot, data.length);
+          if (!at) throw new Error(`the browser gave the page no memory for its ${data.length} bytes`);
+          // The view is read after the call: the buffer may have grown the memory, and the
+          // view from before it is then detached.
+          Module.HEAPU8.set(data, at);
+        };
         const encoder = new TextEncoder();
         put(DECAY_BUFFERS.name, encoder.encode(name));
         put(DECAY_BUFFERS.time, encoder.encode(choice.time));
@@ -775,6 +782,25 @@
     status.textContent = message;
   }
 
+  // A file that was not read or not analysed: no figure, chart or HydroDyn block of an
+  // earlier record stays on the page, and the status says why ("Not read: ..." and the
+  // reason, a sentence without its full stop).
+  function refuseDecay(status) {
+    document.getElementById('decay-results').hidden = true;
+    document.querySelector('#decay-comparison tbody').replaceChildren();
+    document.getElementById('decay-warnings').replaceChildren();
+    document.getElementById('decay-hydrodyn').textContent = '';
+    document.getElementById('decay-hydrodyn-offer').hidden = true;
+    decayShown = false;
+    setDecayStatus(`${status}.`, true);
+    document.getElementById('decay').dataset.state = 'refused';
+    drawDecayCharts();
+  }
+
+  function failureText(error) {
+    return (error && error.message) || String(error);
+  }
+
   function showDecayValue(cell, value) {
     cell.dataset.value = lib.shortest(value);
     cell.title = cell.dataset.value;
@@ -792,12 +818,15 @@
       return;
     }
     lib.setInputs(readForm());
-    const analysis = lib.decayAnalyze();
+    let analysis;
+    try {
+      analysis = lib.decayAnalyze();
+    } catch (error) {
+      refuseDecay(`Not analysed: ${decayFile.name}: ${failureText(error)}`);
+      return;
+    }
     if (analysis.refusal) {
-      results.hidden = true;
-      setDecayStatus(`Not analysed: ${analysis.refusal}.`, true);
-      section.dataset.state = 'refused';
-      drawDecayCharts();
+      refuseDecay(`Not analysed: ${analysis.refusal}`);
       return;
     }
     decayShown = true;
@@ -841,14 +870,15 @@
   function readDecay() {
     if (!decayFile) return;
     const choice = { time: document.getElementById('decay-time').value.trim(), roll: document.getElementById('decay-roll').value.trim() };
-    const problem = lib.decayRead(decayFile.name, decayFile.bytes, choice, document.getElementById('decay-radians').checked);
+    let problem;
+    try {
+      problem = lib.decayRead(decayFile.name, decayFile.bytes, choice, document.getElementById('decay-radians').checked);
+    } catch (error) {
+      problem = { message: `${decayFile.name}: ${failureText(error)}` };
+    }
     decayRead = !problem.message;
     if (!decayRead) {
-      document.getElementById('decay-results').hidden = true;
-      decayShown = false;
-      setDecayStatus(`Not read: ${problem.message}.`, true);
-      document.getElementById('decay').dataset.state = 'refused';
-      drawDecayCharts();
+      refuseDecay(`Not read: ${problem.message}`);
       return;
     }
     decayFile.columns = problem.columns;
@@ -857,13 +887,26 @@
 
   function openDecayFile(file) {
     if (!file) return;
+    const section = document.getElementById('decay');
+    const loaded = () => { section.dataset.loads = String(Number(section.dataset.loads || 0) + 1); };
     const reader = new FileReader();
     reader.onload = () => {
-      decayFile = { name: file.name, bytes: new Uint8Array(reader.result) };
-      readDecay();
-      document.getElementById('decay').dataset.loads = String(Number(document.getElementById('decay').dataset.loads || 0) + 1);
+      try {
+        decayFile = { name: file.name, bytes: new Uint8Array(reader.result) };
+        readDecay();
+      } catch (error) {
+        decayRead = false;
+        refuseDecay(`Not read: ${file.name}: ${failureText(error)}`);
+      } finally {
+        loaded();
+      }
     };
-    reader.onerror = () => setDecayStatus(`Not read: ${file.name}: ${reader.error && reader.error.message}.`, true);
+    reader.onerror = () => {
+      decayFile = null;
+      decayRead = false;
+      refuseDecay(`Not read: ${file.name}: ${failureText(reader.error)}`);
+      loaded();
+    };
     reader.readAsArrayBuffer(file);
   }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "rolldamp/case_results.h"
@@ -408,11 +409,45 @@ py::dict resultDict(const rolldamp::DecayResult& result) {
     return json;
 }
 
-// ship: None, or (particulars as for fit, speed, gm, rho). Returns the dict, or the
+// The ship of decay()'s arguments: (particulars as for fit, speed, gm, rho).
+using ShipArguments = std::tuple<std::array<double, rolldamp::kParticularCount>, double, double, double>;
+
+rolldamp::DecayShip shipOf(const ShipArguments& arguments) {
+    rolldamp::DecayShip s;
+    const auto& [particulars, speed, gm, rho] = arguments;
+    for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i)
+        s.particulars.*rolldamp::kParticularFields[i] = particulars[i];
+    s.particulars.hasBilgeKeels =
+        rolldamp::bilgeKeelsGiven(particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelLength)],
+                                  particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelBreadth)]);
+    s.particulars.speed = speed;
+    s.metacentricHeight = gm;
+    s.waterDensity = rho;
+    return s;
+}
+
+// The first of decay()'s arguments that breaks its rule, as rolldamp-decay checks its
+// options: (keyword, reason), or None.
+py::object invalidDecayArgument(double minAmplitudeDeg, double skipHalfCycles,
+                                std::optional<ShipArguments> ship) {
+    const auto refusal = [](std::string_view keyword, std::string_view reason) {
+        return py::make_tuple(std::string(keyword), std::string(reason));
+    };
+    using rolldamp::DecaySetting;
+    for (const auto& [setting, value] : {std::pair{DecaySetting::MinAmplitude, minAmplitudeDeg},
+                                         std::pair{DecaySetting::Skip, skipHalfCycles}})
+        if (const auto invalid = rolldamp::findInvalidDecaySetting(setting, value))
+            return refusal(rolldamp::decaySettingName(setting).keyword, invalid->reason);
+    if (ship)
+        if (const auto invalid = rolldamp::findInvalidDecayShip(shipOf(*ship)))
+            return refusal(rolldamp::inputName(invalid->input).keyword, invalid->reason);
+    return py::none();
+}
+
+// ship: None, or its arguments, checked by invalidDecayArgument. Returns the dict, or the
 // refusal (code, message).
 py::object decay(const std::vector<DoubleArray>& times, const std::vector<DoubleArray>& rolls,
-                 double minAmplitudeDeg, int skipHalfCycles,
-                 std::optional<std::tuple<std::array<double, 10>, double, double, double>> ship) {
+                 double minAmplitudeDeg, int skipHalfCycles, std::optional<ShipArguments> ship) {
     rolldamp::DecayInput input;
     if (times.size() != rolls.size()) throw py::value_error("as many time arrays as roll arrays are needed");
     for (std::size_t r = 0; r < times.size(); ++r) {
@@ -423,19 +458,7 @@ py::object decay(const std::vector<DoubleArray>& times, const std::vector<Double
     }
     input.settings.minAmplitudeDeg = minAmplitudeDeg;
     input.settings.skipHalfCycles = skipHalfCycles;
-    if (ship) {
-        rolldamp::DecayShip s;
-        const auto& [particulars, speed, gm, rho] = *ship;
-        for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i)
-            s.particulars.*rolldamp::kParticularFields[i] = particulars[i];
-        s.particulars.hasBilgeKeels = rolldamp::bilgeKeelsGiven(
-            particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelLength)],
-            particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelBreadth)]);
-        s.particulars.speed = speed;
-        s.metacentricHeight = gm;
-        s.waterDensity = rho;
-        input.ship = s;
-    }
+    if (ship) input.ship = shipOf(*ship);
     rolldamp::DecayResult result;
     {
         py::gil_scoped_release release;
@@ -497,6 +520,10 @@ PYBIND11_MODULE(_core, m) {
           "Analyse roll decay records of one condition (times [s] and rolls [deg], one array "
           "each per record); ship: None or (particulars as for fit, speed, gm, rho). Returns the "
           "dict of rolldamp-decay's JSON, or (code, message) of the library's refusal.");
+    m.def("decay_refusal", &decay_binding::invalidDecayArgument, py::arg("min_amplitude"),
+          py::arg("skip"), py::arg("ship"),
+          "The first of decay's arguments that breaks its rule (the settings as numbers, the "
+          "ship as for decay), as (keyword, reason) of the library; None when all hold.");
 
     py::list ranges;
     for (const rolldamp::ValidityRange& range : rolldamp::kValidityRanges)

@@ -81,3 +81,59 @@ def test_radians_and_settings_as_the_program_takes_them(decay_program, tmp_path)
 def test_refusals_are_value_errors_with_the_reason(arguments, message):
     with pytest.raises(ValueError, match=message):
         rolldamp.decay(**arguments)
+
+
+# Arguments rolldamp-decay refuses, each with the option the program refuses for the same
+# reason (its message, run below, is the independent source of the rule): TypeError for a
+# wrong type, ValueError for a bad value, each naming the argument.
+SHIP_WITHOUT_KEELS = {name: value for name, value in SHIP.items() if not name.startswith("bk_")}
+BAD_ARGUMENTS = [
+    # (keywords, error, message, the program's options refused alike, or None for a type)
+    (dict(speed=-3, **SHIP), ValueError, r"^speed must be a finite number, 0 or greater.* \(got -3\)$",
+     ["--speed", "-3", *SHIP_OPTIONS]),
+    (dict(rho=-5, **SHIP), ValueError, r"^rho must be a finite number greater than 0 \(got -5\)$",
+     ["--rho", "-5", *SHIP_OPTIONS]),
+    (dict(speed=-3), ValueError, r"^the ship needs lpp, .*gm as well \(given speed\)$", ["--speed", "-3"]),
+    (dict(rho=-5), ValueError, r"^the ship needs lpp, .*gm as well \(given rho\)$", ["--rho", "-5"]),
+    (dict(speed=math.nan), ValueError, r"^the ship needs lpp, .*gm as well \(given speed\)$", ["--speed", "nan"]),
+    (dict(speed=math.inf, **SHIP_WITHOUT_KEELS), ValueError, r"^speed must be a finite number", ["--speed", "inf", *SHIP_OPTIONS[:12], "--gm", "1.5"]),
+    (dict(lpp=-150, **{k: v for k, v in SHIP.items() if k != "lpp"}), ValueError,
+     r"^lpp must be a finite number greater than 0 \(got -150\)$", ["--lpp", "-150", *SHIP_OPTIONS[2:]]),
+    (dict(lpp_b=0, **{k: v for k, v in SHIP.items() if k != "lpp_b"}), ValueError,
+     r"^lpp_b must be a finite number greater than 0 \(got 0\)$", ["--lpp-b", "0", *SHIP_OPTIONS[:2], *SHIP_OPTIONS[4:]]),
+    (dict(skip=2**40), ValueError, r"^skip must be a whole number of half cycles from 0 to 1000000 \(got 1099511627776\)$",
+     ["--skip", "1099511627776"]),
+    (dict(skip=-1), ValueError, r"^skip must be a whole number", ["--skip", "-1"]),
+    (dict(skip=1.5), ValueError, r"^skip must be a whole number.* \(got 1\.5\)$", ["--skip", "1.5"]),
+    (dict(min_amplitude=0), ValueError, r"^min_amplitude must be greater than 0 and below 180 deg \(got 0\)$",
+     ["--min-amplitude", "0"]),
+    (dict(min_amplitude=180.0), ValueError, r"^min_amplitude must be greater than 0 and below 180 deg", ["--min-amplitude", "180"]),
+    (dict(min_amplitude=math.nan), ValueError, r"^min_amplitude must be greater than 0", ["--min-amplitude", "nan"]),
+    (dict(min_amplitude=10**400), ValueError, r"^min_amplitude must be greater than 0 and below 180 deg", ["--min-amplitude", "1e400"]),
+    (dict(skip=True), TypeError, r"^skip must be a number: True is not a number$", None),
+    (dict(skip="1"), TypeError, r"^skip must be a number: '1' is not a number$", None),
+    (dict(skip=np.array([1, 2])), TypeError, r"^skip must be a number, not an array of shape \(2,\)$", None),
+    (dict(radians="no"), TypeError, r"^radians must be True or False, not 'no'$", None),
+    (dict(radians=1), TypeError, r"^radians must be True or False, not 1$", None),
+    (dict(min_amplitude=[1.0]), TypeError, r"^min_amplitude must be a number, not an array", None),
+    (dict(min_amplitude=None), TypeError, r"^min_amplitude must be a number: None is not a number$", None),
+    (dict(gm=np.array([1.5, 2.0]), **{k: v for k, v in SHIP.items() if k != "gm"}), TypeError,
+     r"^gm must be a number, not an array of shape \(2,\)$", None),
+    (dict(speed="3", **SHIP), TypeError, r"^speed must be a number: '3' is not a number$", None),
+]
+
+
+@pytest.mark.parametrize("keywords, error, message, options", BAD_ARGUMENTS,
+                         ids=[" ".join(f"{k}={v!r}"[:24] for k, v in case[0].items()
+                                       if k not in SHIP or SHIP[k] is not v)
+                              for case in BAD_ARGUMENTS])
+def test_arguments_the_program_refuses_are_refused_by_name(decay_program, tmp_path, keywords,
+                                                           error, message, options):
+    time, roll = record(15.0)
+    with pytest.raises(error, match=message):
+        rolldamp.decay(time, roll, **keywords)
+    if options is not None:
+        write_csv(tmp_path / "r.csv", time, roll)
+        run = subprocess.run([decay_program, "r.csv", *options], cwd=tmp_path,
+                             capture_output=True, text=True, timeout=120)
+        assert run.returncode == 2, (run.stdout, run.stderr)

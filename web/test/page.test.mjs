@@ -652,11 +652,11 @@ describe('downloads', () => {
 // ---- roll decay ----
 // A decay record made here, independently of the library: phi'' + 2 alpha phi' +
 // beta phi' |phi'| + omega_n^2 phi = 0 integrated by classical Runge-Kutta at a millisecond,
-// sampled every 50 ms, the roll written in degrees.
-function decayRecordCsv({ alpha, beta, period, startDeg, seconds }) {
+// sampled every 50 ms (or every given number of steps), the roll written in degrees.
+function decayRecordCsv({ alpha, beta, period, startDeg, seconds, every = 50 }) {
   const omega2 = (2 * Math.PI / period) ** 2;
   const acceleration = (phi, rate) => -2 * alpha * rate - beta * rate * Math.abs(rate) - omega2 * phi;
-  const step = 0.001, every = 50;
+  const step = 0.001;
   let phi = startDeg * Math.PI / 180, rate = 0;
   const lines = ['time,roll'];
   for (let i = 0; i <= seconds / step; i++) {
@@ -779,6 +779,59 @@ describe('roll decay', () => {
       assert.match(shown.status, /^Not (read|analysed): /);
       assert.equal(shown.status.replace(/^Not (read|analysed): /, '').replace(/\.$/, ''), expected.refusal);
       assert.equal(await page.$eval('#decay-results', (e) => e.hidden), true);
+    });
+  }
+
+  // A logger's record of many channels, the roll among them: 24 columns at 500 Hz for two
+  // minutes, some 20 MB, more than the page's memory holds before it grows; the memory
+  // grows while the file is handed over.
+  test('a record larger than the page\'s memory: read and analysed as the program does', async () => {
+    const [, ...rows] = decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 120, every: 2 }).trimEnd().split('\n');
+    const channels = Array.from({ length: 22 }, (_, k) => `acc_${k + 1}`);
+    const lines = [['time', 'roll', ...channels].join(',')];
+    rows.forEach((row, i) => lines.push(`${row},${channels.map((_, k) => (Math.sin(i * 1e-3 * (k + 1)) * 9.81).toFixed(12)).join(',')}`));
+    const name = 'many-channels.csv';
+    fs.writeFileSync(path.join(dir, name), lines.join('\n') + '\n');
+    await openPage(null);
+    const size = fs.statSync(path.join(dir, name)).size;
+    const memory = await page.evaluate(() => Module.HEAPU8.length);
+    assert.ok(size > memory, `the file (${size} bytes) must not fit in the page's memory (${memory} bytes)`);
+    const shown = await uploadDecay(path.join(dir, name));
+    assert.equal(shown.state, 'analysed', shown.status);
+    const expected = decayProgram(dir, name, null);
+    for (const quantity of ['alpha', 'beta', 'natural_period']) {
+      assert.ok(Object.is(Number(shown.values[quantity]), expected.json[quantity]), `${quantity}: page ${shown.values[quantity]}, program ${expected.json[quantity]}`);
+    }
+  });
+
+  // After a record was analysed, a load that fails takes its figures, charts and HydroDyn
+  // block off the page and says why. The binding answers 0 when the browser refuses the
+  // memory for a file (beyond the page's 2 GB); the faults of the library are made here
+  // by replacing its functions, as a refused allocation or an abort would end them; the
+  // second file is the first under another name.
+  const FAILED_LOADS = [
+    ['the reader refuses the file', 'text-in-roll.csv', null, /^Not read: text-in-roll\.csv:11: /],
+    ['the analysis refuses the record', 'two-seconds.csv', null, /^Not analysed: .*extremes/],
+    ['no memory for the file', 'again.csv', () => { Module._rd_decay_buffer = () => 0; }, /^Not read: again\.csv: the browser gave the page no memory for its \d+ bytes\.$/],
+    ['the reader aborts', 'again.csv', () => { Module._rd_decay_read = () => { throw new Error('Aborted(OOM)'); }; }, /^Not read: again\.csv: Aborted\(OOM\)\.$/],
+    ['the analysis aborts', 'again.csv', () => { Module._rd_decay_analyze = () => { throw new Error('Aborted(OOM)'); }; }, /^Not analysed: again\.csv: Aborted\(OOM\)\.$/],
+  ];
+  for (const [what, name, fault, status] of FAILED_LOADS) {
+    test(`a failed load after an analysed record (${what}) leaves none of its figures`, async () => {
+      fs.writeFileSync(path.join(dir, name), REFUSED[name] ?? fs.readFileSync(path.join(dir, record)));
+      await openPage({ gm: '1.5' });
+      const first = await uploadDecay(path.join(dir, record));
+      assert.equal(first.state, 'analysed', first.status);
+      assert.ok(first.hydroDyn, 'the first record has a HydroDyn block');
+      if (fault) await page.evaluate(fault);
+      const shown = await uploadDecay(path.join(dir, name));
+      assert.equal(shown.state, 'refused');
+      assert.match(shown.status, status);
+      assert.equal(await page.$eval('#decay-status', (e) => e.className), 'error');
+      assert.equal(await page.$eval('#decay-results', (e) => e.hidden), true);
+      assert.equal(shown.hydroDyn, '');
+      assert.equal(shown.comparisonRows, 0);
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#decay svg path.measured, #decay svg circle')].length), 0);
     });
   }
 

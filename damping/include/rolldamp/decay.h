@@ -53,6 +53,41 @@ struct DecaySettings {
     std::vector<double> comparisonAmplitudesDeg;
 };
 
+// The settings as the front ends name them: rolldamp-decay's option --<name>, Python's
+// keyword. A front end reads a setting as a double (the half cycles too, so that a fraction
+// or a count beyond an int is refused by the rule rather than by a conversion) and checks
+// it with findInvalidDecaySetting before it fills DecaySettings.
+enum class DecaySetting : unsigned char { MinAmplitude, Skip };
+
+struct DecaySettingName {
+    DecaySetting setting;
+    std::string_view name;     // the option --<name>
+    std::string_view keyword;  // the Python keyword
+};
+
+inline constexpr std::array<DecaySettingName, 2> kDecaySettings{{
+    {DecaySetting::MinAmplitude, "min-amplitude", "min_amplitude"},
+    {DecaySetting::Skip, "skip", "skip"},
+}};
+
+constexpr const DecaySettingName& decaySettingName(DecaySetting setting) {
+    return kDecaySettings[static_cast<std::size_t>(setting)];
+}
+
+// The most half cycles a record may skip: far beyond any decay test, and well within an int.
+inline constexpr int kDecayMostSkippedHalfCycles = 1'000'000;
+
+// A setting's value that breaks its rule, and why.
+struct InvalidDecaySetting {
+    DecaySetting setting;
+    std::string_view name;    // decaySettingName(setting).name
+    std::string_view reason;  // completes "<name> ...", e.g. "must be greater than 0 and below 180 deg"
+};
+
+// The rule of each setting: the minimum amplitude greater than 0 and below 180 deg (NaN
+// fails it); the half cycles to skip a whole number from 0 to kDecayMostSkippedHalfCycles.
+std::optional<InvalidDecaySetting> findInvalidDecaySetting(DecaySetting setting, double value);
+
 // The ship of the test, for the dimensional coefficients and the method's prediction.
 // phiDeg and Tw of the particulars are not read.
 struct DecayShip {
@@ -60,6 +95,10 @@ struct DecayShip {
     double metacentricHeight = 0.0;          // GM [m]
     double waterDensity = kSeaWaterDensity;  // rho [kg/m^3]
 };
+
+// The first particular, GM or density of the ship that the analysis cannot use, by the
+// rules of rolldamp-fit (findInvalidFitInput; the natural period is the measured one).
+std::optional<NonPhysicalValue> findInvalidDecayShip(const DecayShip& ship);
 
 struct DecayInput {
     std::vector<DecayRecord> records;  // one condition: the records are fitted together

@@ -179,7 +179,8 @@ def _not_a_number(array: NDArray[Any], none_is_nan: bool) -> Optional[str]:
     return None
 
 
-def _as_float_array(name: str, value: Any, none_is_nan: bool = False) -> NDArray[np.float64]:
+def _as_float_array(name: str, value: Any, none_is_nan: bool = False,
+                    wanted: str = "a number or an array of numbers") -> NDArray[np.float64]:
     """value as float64, refusing what numpy's cast would take without a word: a mask, an
     imaginary part, a time unit, True for 1, '150' for 150 and None for NaN (but where
     none_is_nan, in the bilge keel arrays, where it marks a ship without them)."""
@@ -195,7 +196,7 @@ def _as_float_array(name: str, value: Any, none_is_nan: bool = False) -> NDArray
             return np.asarray(array, dtype=np.float64)
     except (TypeError, ValueError, OverflowError) as error:
         reason = str(error)
-    raise TypeError(f"{name} must be a number or an array of numbers: {reason}")
+    raise TypeError(f"{name} must be {wanted}: {reason}")
 
 
 def _bilge_keel_arrays(bk_length: Optional[ArrayLike],
@@ -557,22 +558,39 @@ def _decay_records(time: Any, roll: Any) -> Tuple[list[Any], list[Any]]:
     return out_times, out_rolls
 
 
+def _decay_number(name: str, value: Any) -> float:
+    """One of decay()'s numbers: TypeError for what is not a number (True, '1', an array);
+    an int beyond a double's range is infinite, for the library's rule to refuse."""
+    if isinstance(value, (int, np.integer)) and not isinstance(value, (bool, np.bool_)):
+        try:
+            return float(value)
+        except OverflowError:
+            return math.inf if value > 0 else -math.inf
+    array = _as_float_array(name, value, wanted="a number")
+    if array.ndim != 0:
+        raise TypeError(f"{name} must be a number, not an array of shape {array.shape}")
+    return float(array)
+
+
 def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number = 0.5,
           skip: int = 0, lpp: Optional[Number] = None, lpp_b: Optional[Number] = None,
           b_d: Optional[Number] = None, cb: Optional[Number] = None, cm: Optional[Number] = None,
           og_d: Optional[Number] = None, bk_length: Optional[Number] = None,
           bk_breadth: Optional[Number] = None, gm: Optional[Number] = None,
-          rho: Number = SEA_WATER_DENSITY, speed: Number = 0.0) -> Dict[str, Any]:
+          rho: Optional[Number] = None, speed: Optional[Number] = None) -> Dict[str, Any]:
     """The roll damping measured by roll decay tests of one condition, as rolldamp-decay
     computes it (ITTC 7.5-02-07-04.5, Rev. 01 2021, section 3.1; IMO MSC.1/Circ.1200, 4.6).
 
     time, roll      one record: arrays of the times [s] and the roll [deg] (radians with
-                    ``radians=True``); or lists of such arrays, one per decay, fitted together
-    min_amplitude   extremes smaller than this are left out [deg]
-    skip            the first half cycles of each record left out
+                    ``radians=True``, a bool); or lists of such arrays, one per decay, fitted
+                    together
+    min_amplitude   extremes smaller than this are left out [deg], above 0 and below 180
+    skip            the first half cycles of each record left out, a whole number from 0 to
+                    1000000
     lpp ... og_d, bk_length, bk_breadth, gm, rho, speed
-                    the ship, named as for :func:`fit` (numbers): with lpp to og_d and gm the
-                    result adds the dimensional damping and the method's prediction
+                    the ship, named as for :func:`fit` (numbers; rho 1025 and speed 0 by
+                    default): with lpp to og_d and gm the result adds the dimensional damping
+                    and the method's prediction; rho and speed only with them
 
     Returns a dict with the names and values of rolldamp-decay's JSON but ``files``:
     natural_period [s], natural_frequency [rad/s], alpha [1/s], beta [1/rad], extinction_a,
@@ -585,30 +603,42 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
     prediction (the method's fit at the measured period), all None without the ship;
     warnings (code, message) and units.
 
-    Raises ValueError with the analysis's reason when it refuses the records (too few
-    extremes, a growing amplitude, times not increasing, ...) or an argument.
+    Raises TypeError naming an argument of the wrong type (radians not a bool; a number
+    that is not one: True, '1', an array), and ValueError naming one that breaks
+    rolldamp-decay's rules (min_amplitude, skip, the ship's values as for :func:`fit`; rho
+    or speed without the ship), or with the analysis's reason when it refuses the records
+    (too few extremes, a growing amplitude, times not increasing, ...).
     """
-    times, rolls = _decay_records(time, roll)
-    if radians:
-        rolls = [r * (180.0 / math.pi) for r in rolls]
+    if not isinstance(radians, (bool, np.bool_)):
+        raise TypeError(f"radians must be True or False, not {reprlib.repr(radians)}")
+    numbers = {"min_amplitude": _decay_number("min_amplitude", min_amplitude),
+               "skip": _decay_number("skip", skip)}
     given = {"lpp": lpp, "lpp_b": lpp_b, "b_d": b_d, "cb": cb, "cm": cm, "og_d": og_d,
-             "gm": gm, "bk_length": bk_length, "bk_breadth": bk_breadth}
+             "bk_length": bk_length, "bk_breadth": bk_breadth, "gm": gm, "rho": rho,
+             "speed": speed}
+    numbers.update((name, _decay_number(name, value)) for name, value in given.items()
+                   if value is not None)
     ship = None
     if any(value is not None for value in given.values()):
         missing = [name for name in _DECAY_SHIP if given[name] is None]
         if missing:
-            raise ValueError(f"the ship needs {', '.join(missing)} as well")
+            named = ", ".join(name for name, value in given.items() if value is not None)
+            raise ValueError(f"the ship needs {', '.join(missing)} as well (given {named})")
         _bilge_keel_arrays(bk_length, bk_breadth)  # both or neither
-        values = {name: float(_as_float_array(name, value)) for name, value in given.items()
-                  if value is not None}
-        particulars = [values["lpp"], values["lpp_b"], values["b_d"], values["cb"], values["cm"],
-                       values["og_d"], math.nan, math.nan, values.get("bk_length", math.nan),
-                       values.get("bk_breadth", math.nan)]
-        ship = (particulars, float(_as_float_array("speed", speed)), values["gm"],
-                float(_as_float_array("rho", rho)))
-    if int(skip) != skip:
-        raise ValueError(f"skip must be a whole number of half cycles (got {skip!r})")
-    result = _core.decay(times, rolls, float(min_amplitude), int(skip), ship)
+        particulars = [numbers.get(name, math.nan) for name in _ARGUMENTS[:10]]
+        ship = (particulars, numbers.get("speed", 0.0), numbers["gm"],
+                numbers.get("rho", SEA_WATER_DENSITY))
+    refusal = _core.decay_refusal(numbers["min_amplitude"], numbers["skip"], ship)
+    if refusal is not None:
+        name, reason = refusal
+        typed = dict(given, min_amplitude=min_amplitude, skip=skip).get(name)
+        shown = typed if isinstance(typed, (int, float)) else numbers.get(name)
+        raise ValueError(f"{name} {reason} (got {reprlib.repr(shown)})")
+
+    times, rolls = _decay_records(time, roll)
+    if radians:
+        rolls = [r * (180.0 / math.pi) for r in rolls]
+    result = _core.decay(times, rolls, numbers["min_amplitude"], int(numbers["skip"]), ship)
     if isinstance(result, tuple):
         raise ValueError(result[1])
     return result

@@ -40,6 +40,13 @@ def decay(times: Sequence[ArrayLike], rolls: Sequence[ArrayLike], min_amplitude:
     array each per record; ship: None or (particulars as for fit, speed, gm, rho). Returns
     the dict of rolldamp-decay's JSON (without files), or (code, message) of its refusal."""
 
+def decay_refusal(min_amplitude: float, skip: float,
+                  ship: Optional[Tuple[Sequence[float], float, float, float]]
+                  ) -> Optional[Tuple[str, str]]:
+    """The first of decay's arguments that breaks its rule, as rolldamp-decay checks its
+    options: (keyword, reason) of the library, or None. skip as a number (a fraction or a
+    count beyond an int breaks the rule); ship as for decay."""
+
 FIT_UNITS: Dict[str, str]  # quantity or table column -> unit, "1" for a pure number
 VALIDITY_RANGES: List[Tuple[str, float, float]]  # (name, lower, upper), inclusive
 GRAVITY: float  # [m/s^2]
