@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ std::vector<double> dataAt(const Record& record, const SpanCase& c) {
             if (!record.excluded[i]) data.push_back(record.roll[i]);
     return data;
 }
+
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
 
 class EquationJacobian : public testing::TestWithParam<SpanCase> {};
 
