@@ -54,7 +54,7 @@ double eddyComponent(const Particulars& p, const Derived& derived) {
                              ((kThreePiSingle * Cb) * Bd3);
 
     const double atRest = (std::exp(eddyExponent) * eddyCoefficient) * eddyScale;
-    if (p.speed == 0.0) return atRest;
+    if (derived.speed == 0.0) return atRest;
     return atRest * eddySpeedFactor(p, derived);
 }
 
@@ -65,7 +65,7 @@ double eddyComponent(const Particulars& p, const Derived& derived) {
 double eddySpeedFactor(const Particulars& p, const Derived& derived) {
     const double c = 0.04 * (derived.omega * p.Lpp);
     const double cSquared = c * c;
-    return cSquared / (cSquared + p.speed * p.speed);
+    return cSquared / (cSquared + derived.speed * derived.speed);
 }
 
 }  // namespace rolldamp

@@ -15,6 +15,14 @@
 // the offset and drift enter linearly. One pass with the sensitivities costs about three
 // plain integrations, where finite differences would cost six.
 //
+// Why by hand: the damping library depends on nothing beyond the C++ standard library
+// (damping/CMakeLists.txt, library.txt). Every front end compiles these same sources with
+// the same arithmetic: the console programs, the Python package from its source
+// distribution and the web page through Emscripten. A numerical library would have to be
+// built, pinned and shipped for each of them, and its arithmetic would become part of
+// every result; an integrator and an optimiser of a few hundred lines, tested here and in
+// tests/equation_fit_test.cpp, cost less than that.
+//
 // Least squares: Levenberg-Marquardt with Marquardt's scaling, on the normal equations
 // accumulated during the pass. A record of 3000 samples gives a Jacobian of 3000 rows but
 // only seven non-zero columns each (three shared, four of its record); MINPACK's QR of the
@@ -29,6 +37,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace rolldamp::decay_detail {
 
@@ -37,6 +46,10 @@ namespace {
 constexpr double kMaxPhaseStep = 0.2;  // [rad] of omega t per Runge-Kutta step
 constexpr double kMaxSubsteps = 64.0;  // more means an absurd omega: the step is refused
 constexpr int kMaxIterations = 60;
+constexpr double kStartLambda = 1e-4;
+constexpr double kSmallestLambda = 1e-12;
+// Past this the step is a vanishing move down the gradient: if that fails too, stop.
+constexpr double kLargestLambda = 1e12;
 constexpr double kConvergedDecrease = 1e-9;  // relative decrease of the squares
 // ... or a step that moves the fitted curve by less than this fraction of the roll (RMS):
 // on a clean record the squares fall towards rounding and their decrease stays large.
@@ -102,19 +115,11 @@ bool advance(std::array<double, N>& z, double t0, double t1, const EquationCoeff
 
 EquationCoefficients sharedOf(const std::vector<double>& x) { return {x[0], x[1], x[2]}; }
 
-struct Evaluation {
-    bool valid = false;
-    double squares = 0.0;
-    double rollSquares = 0.0;  // of the records about their offsets
-    std::vector<double> recordSquares;
-    std::vector<double> normal;    // P x P, upper triangle filled
-    std::vector<double> gradient;  // J^T r
-};
-
-Evaluation evaluate(const std::vector<double>& x, const std::vector<FitSpan>& spans, bool jacobian) {
+// dataSquares: those of the records about their offsets.
+LeastSquaresPoint evaluate(const std::vector<double>& x, const std::vector<FitSpan>& spans, bool jacobian) {
     const std::size_t unknowns = x.size();
-    Evaluation e;
-    e.recordSquares.assign(spans.size(), 0.0);
+    LeastSquaresPoint e;
+    e.partSquares.assign(spans.size(), 0.0);
     if (jacobian) {
         e.normal.assign(unknowns * unknowns, 0.0);
         e.gradient.assign(unknowns, 0.0);
@@ -144,7 +149,7 @@ Evaluation evaluate(const std::vector<double>& x, const std::vector<FitSpan>& sp
             const bool counted = !span.excluded || !(*span.excluded)[i];
             if (counted) {
                 squares += residual * residual;
-                e.rollSquares += (roll[i] - offset - drift * tau) * (roll[i] - offset - drift * tau);
+                e.dataSquares += (roll[i] - offset - drift * tau) * (roll[i] - offset - drift * tau);
             }
             if (jacobian && counted) {
                 const std::array<double, kRow> row{z[2], z[3], z[4], z[5], z[6], 1.0, tau};
@@ -159,7 +164,7 @@ Evaluation evaluate(const std::vector<double>& x, const std::vector<FitSpan>& sp
             if (!stepped) return e;
         }
         if (!std::isfinite(squares)) return e;
-        e.recordSquares[r] = squares;
+        e.partSquares[r] = squares;
         e.squares += squares;
         if (jacobian) {
             // The local row's unknowns: 0..2 shared, 3..6 the record's at base.
@@ -180,7 +185,23 @@ Evaluation evaluate(const std::vector<double>& x, const std::vector<FitSpan>& sp
     return e;
 }
 
-// Solves (N + lambda diag N) step = -g by Cholesky; false when the matrix is not positive.
+// |J step|^2 = step^T N step: how far a step moves the model, from N's upper triangle.
+double modelChange(const std::vector<double>& normal, const std::vector<double>& step) {
+    const std::size_t n = step.size();
+    double change = 0.0;
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = a; b < n; ++b)
+            change += (a == b ? 1.0 : 2.0) * step[a] * normal[a * n + b] * step[b];
+    return change;
+}
+
+// A step that moves the model by less than kConvergedChange of the data (RMS).
+bool negligibleChange(double change, const LeastSquaresPoint& point) {
+    return change <= (kConvergedChange * kConvergedChange) * point.dataSquares;
+}
+
+}  // namespace
+
 bool solveDamped(const std::vector<double>& normal, const std::vector<double>& gradient,
                  double lambda, std::vector<double>& step) {
     const std::size_t n = gradient.size();
@@ -227,7 +248,61 @@ bool solveDamped(const std::vector<double>& normal, const std::vector<double>& g
     return true;
 }
 
-}  // namespace
+LeastSquaresPoint equationPoint(const std::vector<double>& x, const std::vector<FitSpan>& spans) {
+    return evaluate(x, spans, true);
+}
+
+LeastSquaresOutcome levenbergMarquardt(
+    const std::function<LeastSquaresPoint(const std::vector<double>&)>& problem,
+    std::vector<double> start) {
+    LeastSquaresOutcome outcome;
+    outcome.x = std::move(start);
+    outcome.point = problem(outcome.x);
+    outcome.evaluations = 1;
+    if (!outcome.point.valid) return outcome;
+    outcome.started = true;
+
+    std::vector<double>& x = outcome.x;
+    LeastSquaresPoint& current = outcome.point;
+    double lambda = kStartLambda;
+    std::vector<double> step, trial;
+    while (outcome.iterations < kMaxIterations) {
+        ++outcome.iterations;
+        if (!solveDamped(current.normal, current.gradient, lambda, step)) {
+            lambda *= 10.0;
+            if (lambda > kLargestLambda) break;
+            continue;
+        }
+        trial = x;
+        for (std::size_t i = 0; i < x.size(); ++i) trial[i] += step[i];
+        LeastSquaresPoint next = problem(trial);
+        ++outcome.evaluations;
+        if (next.valid && next.squares <= current.squares) {
+            const double decrease = current.squares - next.squares;
+            const double change = modelChange(current.normal, step);
+            x = trial;
+            current = std::move(next);
+            lambda = std::max(lambda * 0.1, kSmallestLambda);
+            if (decrease <= kConvergedDecrease * current.squares || negligibleChange(change, current) ||
+                current.squares <= std::numeric_limits<double>::min()) {
+                outcome.converged = true;
+                break;
+            }
+        } else {
+            lambda *= 10.0;
+            if (lambda > kLargestLambda) {
+                // Even a vanishing step down the gradient fails. That is a minimum only if
+                // the Gauss-Newton step from here is itself negligible (rounding keeps the
+                // squares from falling); trials that failed for want of a valid model, or
+                // against a gradient that leads nowhere, are no convergence.
+                outcome.converged = solveDamped(current.normal, current.gradient, kSmallestLambda, step) &&
+                                    negligibleChange(modelChange(current.normal, step), current);
+                break;
+            }
+        }
+    }
+    return outcome;
+}
 
 EquationFitOutcome fitDecayEquation(const EquationCoefficients& start,
                                     const std::vector<FitSpan>& spans) {
@@ -238,65 +313,24 @@ EquationFitOutcome fitDecayEquation(const EquationCoefficients& start,
         x.push_back(span.offset);
         x.push_back(span.drift);
     }
+    const LeastSquaresOutcome fit = levenbergMarquardt(
+        [&spans](const std::vector<double>& at) { return evaluate(at, spans, true); }, std::move(x));
     EquationFitOutcome outcome;
-    outcome.coefficients = start;
+    outcome.coefficients = sharedOf(fit.x);
     outcome.spans = spans;
-    Evaluation current = evaluate(x, spans, true);
-    outcome.integrations = 1;
-    outcome.recordResidualSquares = current.recordSquares;
-    outcome.residualSquares = current.squares;
-    if (!current.valid) return outcome;
-    outcome.started = true;
-
-    double lambda = 1e-4;
-    std::vector<double> step, trial;
-    while (outcome.iterations < kMaxIterations) {
-        ++outcome.iterations;
-        if (!solveDamped(current.normal, current.gradient, lambda, step)) {
-            lambda *= 10.0;
-            if (lambda > 1e12) break;
-            continue;
-        }
-        trial = x;
-        for (std::size_t i = 0; i < x.size(); ++i) trial[i] += step[i];
-        Evaluation next = evaluate(trial, spans, true);
-        ++outcome.integrations;
-        if (next.valid && next.squares <= current.squares) {
-            const double decrease = current.squares - next.squares;
-            // |J step|^2: how far the step moved the fitted curve.
-            const std::size_t n = x.size();
-            double change = 0.0;
-            for (std::size_t a = 0; a < n; ++a)
-                for (std::size_t b = a; b < n; ++b)
-                    change += (a == b ? 1.0 : 2.0) * step[a] * current.normal[a * n + b] * step[b];
-            x = trial;
-            current = std::move(next);
-            lambda = std::max(lambda * 0.1, 1e-12);
-            if (decrease <= kConvergedDecrease * current.squares ||
-                change <= (kConvergedChange * kConvergedChange) * current.rollSquares ||
-                current.squares <= std::numeric_limits<double>::min()) {
-                outcome.converged = true;
-                break;
-            }
-        } else {
-            lambda *= 10.0;
-            if (lambda > 1e12) {
-                // No step along the gradient lowers the squares: a minimum to rounding.
-                outcome.converged = true;
-                break;
-            }
-        }
-    }
-    outcome.coefficients = sharedOf(x);
     for (std::size_t r = 0; r < spans.size(); ++r) {
         const std::size_t base = kShared + kPerRecord * r;
-        outcome.spans[r].initialRoll = x[base];
-        outcome.spans[r].initialRate = x[base + 1];
-        outcome.spans[r].offset = x[base + 2];
-        outcome.spans[r].drift = x[base + 3];
+        outcome.spans[r].initialRoll = fit.x[base];
+        outcome.spans[r].initialRate = fit.x[base + 1];
+        outcome.spans[r].offset = fit.x[base + 2];
+        outcome.spans[r].drift = fit.x[base + 3];
     }
-    outcome.residualSquares = current.squares;
-    outcome.recordResidualSquares = current.recordSquares;
+    outcome.residualSquares = fit.point.squares;
+    outcome.recordResidualSquares = fit.point.partSquares;
+    outcome.iterations = fit.iterations;
+    outcome.integrations = fit.evaluations;
+    outcome.started = fit.started;
+    outcome.converged = fit.converged;
     return outcome;
 }
 

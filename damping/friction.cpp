@@ -46,12 +46,12 @@ double frictionComponent(const Particulars& p, const Derived& derived) {
     const double atRest = frictionArea * kFrictionFactor * (radiusSquared * frictionRadius) *
                           phiRad * derived.omega * frictionCoefficient / frictionDivisor *
                           derived.omegaScale;
-    if (p.speed == 0.0) return atRest;
+    if (derived.speed == 0.0) return atRest;
     return atRest * frictionSpeedFactor(p, derived);
 }
 
 double frictionSpeedFactor(const Particulars& p, const Derived& derived) {
-    return 1.0 + (4.1 * p.speed) / (derived.omega * p.Lpp);
+    return 1.0 + (4.1 * derived.speed) / (derived.omega * p.Lpp);
 }
 
 }  // namespace rolldamp

@@ -27,7 +27,7 @@ namespace rolldamp {
 
 double liftComponent(const Particulars& p, const Derived& derived) {
     // A positive zero at rest, so that the total is the zero-speed sum to the bit.
-    if (p.speed == 0.0) return 0.0;
+    if (derived.speed == 0.0) return 0.0;
 
     const double B = derived.breadth;
     const double d = derived.draft;
@@ -43,7 +43,7 @@ double liftComponent(const Particulars& p, const Derived& derived) {
     const double leverFactor = (1.0 - 2.8 * t) + kLeverSquareFactor * (t * t);
     // B44L / (rho volume B^2) = (U Lpp d kN l0 lR / 2) bracket / (Cb Lpp B d B^2): rho, Lpp
     // and d cancel, and l0 lR / 2 = 0.075 d^2.
-    return (((((0.075 * p.speed) * (d * d)) * liftSlope) * leverFactor) / ((p.Cb * B) * (B * B))) *
+    return (((((0.075 * derived.speed) * (d * d)) * liftSlope) * leverFactor) / ((p.Cb * B) * (B * B))) *
            derived.omegaScale;
 }
 

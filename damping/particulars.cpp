@@ -15,7 +15,8 @@ Derived deriveParticulars(const Particulars& p) {
     derived.draft = derived.breadth / p.BOverD;
     derived.omegaScale = std::sqrt((0.5 * derived.breadth) / kGravity);
     derived.omegaHat = derived.omegaScale * derived.omega;
-    if (p.speed != 0.0) derived.waveFactorAtSpeed = waveSpeedFactor(p, derived);
+    derived.speed = p.speed;
+    if (derived.speed != 0.0) derived.waveFactorAtSpeed = waveSpeedFactor(p, derived);
     return derived;
 }
 

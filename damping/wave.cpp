@@ -169,11 +169,11 @@ double waveComponent(const Particulars& p, const Derived& derived) {
     const double waveAmplitude = amplitudeBase * (1.0 + amplitudeCorrection * (1.0 - oneMinusOGd));
 
     const double atRest = std::exp(waveExponent) * (waveAmplitude / derived.omegaHat);
-    if (p.speed == 0.0) return atRest;
+    if (derived.speed == 0.0) return atRest;
     return atRest * derived.waveFactorAtSpeed;
 }
 
-double waveSpeedFactor(const Particulars& p, const Derived& derived) {
+double waveSpeedFactor(const Particulars&, const Derived& derived) {
     // The argument of tanh: ITTC 7.5-02-07-04.5 (2021) eq. 31 prints 20 Omega - 0.3, which
     // does not give the zero-speed damping at Omega = 0 (at xi = 0.1 the bracket would be
     // 3.7). The 1978 formula is usually reproduced with 20 Omega - 7, which gives 1 at
@@ -183,7 +183,7 @@ double waveSpeedFactor(const Particulars& p, const Derived& derived) {
     constexpr double kTanhOffset = 7.0;
 
     const double omegaOverGravity = derived.omega / kGravity;
-    const double Omega = p.speed * omegaOverGravity;
+    const double Omega = derived.speed * omegaOverGravity;
     const double xi = (derived.omega * omegaOverGravity) * derived.draft;
     // xi^-1.2 exp(-2 xi) and xi^-1 exp(-2 xi) as exponentials of one logarithm: a log and two
     // exp cost less than pow, exp and a division.

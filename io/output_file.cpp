@@ -236,8 +236,15 @@ OutputFile::OutputFile(const OutputTarget& target)
             // Only a file the user may write is replaced.
             const int probe = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
             if (probe < 0) fail("cannot write");
+            // The mode and owner go to the replacement: read from the file just opened,
+            // and never guessed (a zeroed status would give mode 0 and owner root).
+            const bool known = fstat(probe, &status) == 0;
+            const int error = errno;
             close(probe);
-            stat(target.path.c_str(), &status);
+            if (!known) {
+                errno = error;
+                fail("cannot read the mode and owner of");
+            }
         }
         {
             const SignalsBlocked blocked;
@@ -263,13 +270,17 @@ OutputFile::OutputFile(const OutputTarget& target)
         if (!target.exists || (errno != EACCES && errno != EPERM && errno != EROFS))
             fail("cannot create a temporary file beside");
     }
+    // Opened now, so that a file that cannot be written is refused before any work; a
+    // regular file is truncated only when its text comes (flush), so that a run failing
+    // before then leaves it as it was.
     fd_ = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) fail("cannot open");
     ownsDescriptor_ = true;
     struct stat status {};
-    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd_, 0) != 0)
-        fail("cannot truncate");
+    truncatePending_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
 }
+
+bool OutputFile::replaces() const { return !temporary_.empty(); }
 
 OutputFile::~OutputFile() {
     if (ownsDescriptor_ && fd_ >= 0) close(fd_);
@@ -293,6 +304,10 @@ void OutputFile::discardTemporary() {
 }
 
 void OutputFile::flush() {
+    if (truncatePending_) {
+        truncatePending_ = false;
+        if (ftruncate(fd_, 0) != 0) fail("cannot truncate");
+    }
     const auto used = static_cast<std::size_t>(next_ - buffer_.get());
     std::size_t written = 0;
     while (written < used) {
@@ -324,6 +339,24 @@ void OutputFile::commit() {
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot replace");
     unregisterForCleanup(cleanupSlot_);
     temporary_.clear();
+    syncFolder();
+}
+
+// The rename is durable only once the folder is: until then a crash may bring back the
+// old file, or none. A folder that cannot be opened for reading cannot be synced by
+// anyone (the file itself is); one on a file system that cannot sync folders (EINVAL)
+// needs no sync.
+void OutputFile::syncFolder() {
+    const std::string folder = directoryOf(path_);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(fd);
+    if (!synced) {
+        errno = error;
+        fail("cannot sync the folder of");
+    }
 }
 
 void writeAllOrNone(const std::vector<OutputText>& outputs) {
@@ -332,7 +365,12 @@ void writeAllOrNone(const std::vector<OutputText>& outputs) {
         files.push_back(std::make_unique<OutputFile>(*output.target));
         files.back()->append(output.text);
     }
-    for (auto& file : files) file->finish();
+    // Every replacement complete and durable before any output changes; then the outputs
+    // written in place, which cannot be taken back; the renames last.
+    for (auto& file : files)
+        if (file->replaces()) file->finish();
+    for (auto& file : files)
+        if (!file->replaces()) file->finish();
     for (auto& file : files) file->commit();
 }
 

@@ -9,8 +9,14 @@
 //   owner) that takes its place only on commit(). The file must be writable by the user:
 //   a read-only one is refused and left as it is. A run that fails or is ended by a
 //   signal leaves the target untouched and no temporary file;
-// - anything else (a file with several hard links, a device, a FIFO) is written in
-//   place, a regular file being truncated first.
+// - anything else (a file with several hard links, a device, a FIFO), and a writable file
+//   in a folder the user may not write (no temporary file can go beside it), is written in
+//   place: replacing it would break its other links or is not allowed. It is opened at
+//   once, so that one that cannot be written is refused before any work, but a regular
+//   file is truncated only when its text is first handed to the system; a run that fails
+//   before then leaves it as it was, one that fails later leaves it partly written.
+//
+// After a rename the folder is synced too, so that the replacement survives a crash.
 //
 // Text is gathered in one large buffer and handed to the system in big chunks. Failures
 // to create, write or rename throw OutputError naming the file.
@@ -88,13 +94,17 @@ public:
 
     // Writes what is buffered and, for a named file, makes it durable and closes it.
     void finish();
-    // finish(), then moves a replaced file into place.
+    // finish(), then moves a replaced file into place and syncs its folder.
     void commit();
+    // True until commit for a file written to a temporary one beside it; false for one
+    // written in place or a descriptor.
+    bool replaces() const;
 
 private:
     void makeRoom() override { flush(); }
     void flush();
     void discardTemporary();
+    void syncFolder();
     [[noreturn]] void fail(const char* what);
     std::unique_ptr<char[]> buffer_;  // the sink's room
     int fd_ = 1;
@@ -103,6 +113,7 @@ private:
     std::string path_;       // the file replaced on commit, for Replace
     std::string temporary_;  // the name written to until commit
     int cleanupSlot_ = -1;
+    bool truncatePending_ = false;  // a regular file written in place, not yet truncated
 };
 
 // A text and the output it goes to.
@@ -111,8 +122,13 @@ struct OutputText {
     std::string text;
 };
 
-// Writes every text to its output, all or none: each file is complete on disk before the
-// first takes its place, so that a failure leaves none of them changed.
+// Writes every text to its output, all or none as far as the outputs allow. Every replaced
+// file is complete on disk before any output changes, so that a failure in any of them
+// leaves every output unchanged. Then the outputs written in place take their text, in
+// order, and last the replaced files take their places: an output written in place cannot
+// be taken back, so a failure while writing one leaves it and those before it written in
+// place changed (the replaced ones not), and the failure of a rename at the very end
+// leaves the outputs before it changed.
 void writeAllOrNone(const std::vector<OutputText>& outputs);
 
 }  // namespace rolldamp::io

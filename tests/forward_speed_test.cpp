@@ -143,9 +143,9 @@ Particulars sized(const ShipSize& size, double speed) {
 // tie or nearer, and 2 it is.
 TEST(ForwardSpeedFactors, FrictionDoublesAtOmegaLppOver4Point1) {
     for (const ShipSize& size : kSizes) {
-        const Derived derived = deriveParticulars(sized(size, 0.0));
-        const Particulars ship = sized(size, (derived.omega * size.Lpp) / 4.1);
-        EXPECT_EQ(frictionSpeedFactor(ship, derived), 2.0) << "Lpp " << size.Lpp;
+        const double omega = deriveParticulars(sized(size, 0.0)).omega;
+        const Particulars ship = sized(size, (omega * size.Lpp) / 4.1);
+        EXPECT_EQ(frictionSpeedFactor(ship, deriveParticulars(ship)), 2.0) << "Lpp " << size.Lpp;
     }
 }
 
@@ -154,12 +154,15 @@ TEST(ForwardSpeedFactors, FrictionDoublesAtOmegaLppOver4Point1) {
 TEST(ForwardSpeedFactors, EddyHalvesAtReducedFrequency25) {
     for (const ShipSize& size : kSizes) {
         SCOPED_TRACE("Lpp " + std::to_string(size.Lpp));
-        const Derived derived = deriveParticulars(sized(size, 0.0));
-        const double omegaLpp = derived.omega * size.Lpp;
-        EXPECT_NEAR(eddySpeedFactor(sized(size, omegaLpp / 25.0), derived), 0.5, 3e-16);
-        EXPECT_NEAR(eddySpeedFactor(sized(size, omegaLpp / 50.0), derived), 0.8, 3e-16);
-        EXPECT_EQ(eddySpeedFactor(sized(size, 1e-200), derived), 1.0);
-        EXPECT_EQ(eddySpeedFactor(sized(size, 1e200), derived), 0.0);
+        const double omegaLpp = deriveParticulars(sized(size, 0.0)).omega * size.Lpp;
+        const auto factorAt = [&](double speed) {
+            const Particulars ship = sized(size, speed);
+            return eddySpeedFactor(ship, deriveParticulars(ship));
+        };
+        EXPECT_NEAR(factorAt(omegaLpp / 25.0), 0.5, 3e-16);
+        EXPECT_NEAR(factorAt(omegaLpp / 50.0), 0.8, 3e-16);
+        EXPECT_EQ(factorAt(1e-200), 1.0);
+        EXPECT_EQ(factorAt(1e200), 0.0);
     }
     const Particulars creeping = completeRunShip(1e-200);
     EXPECT_EQ(rollDamping(creeping).BEHAT, rollDamping(completeRunShip(0.0)).BEHAT);
@@ -286,6 +289,33 @@ TEST(ForwardSpeedZero, IsTheZeroSpeedMethodToTheBit) {
             EXPECT_FALSE(std::signbit(d.BLHAT));
             EXPECT_EQ(d.B44HAT, c.B44HAT);
         }
+    }
+}
+
+// A Derived is one condition, speed included: particulars whose speed changed after they
+// were derived give that condition's components, every one of them at the one speed (the
+// wave factor, computed in deriveParticulars, used to stay at the old speed while
+// friction, eddy and lift took the new one). The expected components are those of the
+// particulars derived afresh at the old speed.
+TEST(ForwardSpeedDerived, ASpeedChangedAfterDerivingMixesNoSpeeds) {
+    struct Case {
+        double derivedAt;
+        double changedTo;
+    };
+    for (const Case c : {Case{6.0, 0.0}, Case{0.0, 6.0}, Case{6.0, 3.0}}) {
+        SCOPED_TRACE("derived at " + std::to_string(c.derivedAt) + " m/s, then " +
+                     std::to_string(c.changedTo) + " m/s");
+        Particulars ship = completeRunShip(c.derivedAt);
+        const DampingComponents expected = rollDamping(ship);
+        const Derived derived = deriveParticulars(ship);
+        ship.speed = c.changedTo;
+        const DampingComponents d = rollDamping(ship, derived);
+        EXPECT_EQ(d.BFHAT, expected.BFHAT);
+        EXPECT_EQ(d.BWHAT, expected.BWHAT);
+        EXPECT_EQ(d.BEHAT, expected.BEHAT);
+        EXPECT_EQ(d.BBKHAT, expected.BBKHAT);
+        EXPECT_EQ(d.BLHAT, expected.BLHAT);
+        EXPECT_EQ(d.B44HAT, expected.B44HAT);
     }
 }
 

@@ -66,13 +66,16 @@ constexpr double rollAmplitudeDeg(const Particulars& particulars) {
     return particulars.phiDeg < 0.0 ? -particulars.phiDeg : particulars.phiDeg;
 }
 
-// The values the method derives from the particulars before the components.
+// The values the method derives from the particulars before the components, the speed
+// among them: every speed term reads it here, never from the particulars again, so that a
+// Derived is one condition (derive again after changing the particulars).
 struct Derived {
     double breadth = 0.0;     // B = Lpp / (Lpp/B) [m]
     double draft = 0.0;       // d = B / (B/d) [m]
     double omega = 0.0;       // wave circular frequency 2 pi / Tw [rad/s]
     double omegaScale = 0.0;  // sqrt(B / 2g) [s]: turns omega into omegaHat
     double omegaHat = 0.0;    // non-dimensional wave frequency omega sqrt(B / 2g)
+    double speed = 0.0;       // ship speed ahead U [m/s], the particulars' at deriving
     // The wave component's speed factor, exactly 1 at rest: it depends on the period, the
     // draft and the speed, not on the roll amplitude, so a fit or a sweep over amplitudes
     // computes it once (the value of waveSpeedFactor).
@@ -97,7 +100,7 @@ inline constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 Derived deriveParticulars(const Particulars& particulars);
 
 // The non-dimensional damping B44HAT = B44 / (rho volume B^2) sqrt(B / 2g) and its parts,
-// at the particulars' speed.
+// at the speed of the Derived (the particulars' when they were derived).
 struct DampingComponents {
     double BFHAT = 0.0;   // skin friction
     double BWHAT = 0.0;   // wave making
@@ -107,8 +110,7 @@ struct DampingComponents {
     double B44HAT = 0.0;  // (((BFHAT + BWHAT) + BEHAT) + BBKHAT) + BLHAT
 };
 
-// Each component at the particulars' speed: the zero-speed component times its speed factor
-// below. At speed 0 no factor is applied (the wave factor is not exactly 1 there, and the
+// Each component at derived.speed: the zero-speed component times its speed factor below. At speed 0 no factor is applied (the wave factor is not exactly 1 there, and the
 // eddy factor's published form is 0/0), so the components are the zero-speed method's own
 // doubles; the bilge keel component has no speed factor, and the lift is +0.
 double frictionComponent(const Particulars& particulars, const Derived& derived);
@@ -117,7 +119,7 @@ double eddyComponent(const Particulars& particulars, const Derived& derived);
 double bilgeKeelComponent(const Particulars& particulars, const Derived& derived);
 double liftComponent(const Particulars& particulars, const Derived& derived);
 
-// The speed factors, with U = particulars.speed, omega = derived.omega and the method's g, as
+// The speed factors, with U = derived.speed, omega = derived.omega and the method's g, as
 // ITTC Recommended Procedure 7.5-02-07-04.5 (2021) gives them after Ikeda, Himeno & Tanaka
 // (1978), Ikeda et al. (1978) and, for friction, Tamiya & Komura (1972):
 //   friction (eq. 41)  1 + 4.1 U / (omega Lpp)
