@@ -81,3 +81,24 @@ def test_radians_and_settings_as_the_program_takes_them(decay_program, tmp_path)
 def test_refusals_are_value_errors_with_the_reason(arguments, message):
     with pytest.raises(ValueError, match=message):
         rolldamp.decay(**arguments)
+
+
+def spiked(time, roll):
+    """The record with one sample at 170 deg, mid-record: a glitch, not a roll."""
+    roll = roll.copy()
+    roll[300] = 170.0
+    return time, roll
+
+
+@pytest.mark.parametrize("make, code, words", [
+    # Damping that falls with the amplitude (beta < 0) while the roll still decays.
+    (lambda: record(15.0, alpha=0.03, beta=-0.1), "negative-damping", "beta is negative"),
+    (lambda: spiked(*record(15.0)), "glitch", "at 30 s (1 sample, 170 deg)"),
+])
+def test_doubtful_records_warn_as_the_program_does(decay_program, tmp_path, make, code, words):
+    time, roll = make()
+    write_csv(tmp_path / "r.csv", time, roll)
+    expected = program_json(decay_program, ["r.csv"], SHIP_OPTIONS, tmp_path)
+    got = rolldamp.decay(time, roll, **SHIP)
+    assert got == expected
+    assert any(w["code"] == code and words in w["message"] for w in got["warnings"]), got["warnings"]
