@@ -101,18 +101,137 @@ struct Prepared {
     double halfCycleSamples = 0.0;
     std::vector<DecayExtreme> extremes;  // rollDeg about the offset
     std::vector<unsigned char> clipped;  // per sample: on the plateau of a flat extreme
+    std::vector<DecaySampleSpan> glitches;
+    std::vector<unsigned char> glitch;    // per sample: in a glitch (bridged in roll)
+    std::vector<unsigned char> excluded;  // per sample: clipped or glitch, for the fit
 };
 
 double offsetAt(const Prepared& p, double t) { return p.offset + p.drift * t; }
 
-// The noise from the second differences, which a smooth roll keeps small: their median
-// absolute value, scaled to a deviation for Gaussian noise (1.4826 / sqrt 6).
-double noiseOf(const std::vector<double>& roll) {
-    if (roll.size() < 3) return 0.0;
-    std::vector<double> second(roll.size() - 2);
-    for (std::size_t i = 1; i + 1 < roll.size(); ++i)
-        second[i - 1] = std::fabs(roll[i + 1] - 2.0 * roll[i] + roll[i - 1]);
-    return median(std::move(second)) * (1.4826 / std::sqrt(6.0));
+// The noise: each sample's residual about the quartic through the three samples on each
+// side (Lagrange's weights at its time, so uneven sampling is fine), divided by the
+// residual's gain for white noise, sqrt(1 + sum w^2); the median absolute value scaled to
+// a deviation for Gaussian noise. The quartic follows a roll of 10 samples a half cycle to
+// within 1e-3 of its amplitude, so a noise-free record gives about 0 where its second
+// differences gave the curvature. Samples in a glitch take no part.
+double noiseOf(const std::vector<double>& time, const std::vector<double>& roll,
+               const std::vector<unsigned char>& glitch) {
+    constexpr std::size_t kSide = 3;
+    if (roll.size() < 2 * kSide + 1) return 0.0;
+    std::vector<double> residuals;
+    residuals.reserve(roll.size() - 2 * kSide);
+    for (std::size_t i = kSide; i + kSide < roll.size(); ++i) {
+        bool clean = true;
+        for (std::size_t j = i - kSide; j <= i + kSide; ++j) clean = clean && !glitch[j];
+        if (!clean) continue;
+        double predicted = 0.0, gain = 1.0;
+        for (std::size_t k = i - kSide; k <= i + kSide; ++k) {
+            if (k == i) continue;
+            double w = 1.0;
+            for (std::size_t m = i - kSide; m <= i + kSide; ++m)
+                if (m != i && m != k) w *= (time[i] - time[m]) / (time[k] - time[m]);
+            predicted += w * roll[k];
+            gain += w * w;
+        }
+        residuals.push_back(std::fabs(roll[i] - predicted) / std::sqrt(gain));
+    }
+    return 1.4826 * median(std::move(residuals));
+}
+
+// Glitches: a spike or a dropout leaves the roll's curve with a jump and comes back with
+// one of the other sign. A jump is a step between two samples far from the step its
+// neighbours predict: the mean of the middle two of the two steps before and the two after,
+// which a roll that is locally quadratic in time follows exactly and which one or two
+// glitched steps among the four do not move. Far means beyond kGlitchNoiseDeviations robust
+// deviations of those prediction errors (Gaussian noise exceeds 6 of them once in 5e8
+// steps, and a glitch needs two such jumps in opposite directions), beyond
+// kGlitchStepMultiple times the median step on either side (a smooth roll's step changes
+// little from one sample to the next; a release or a clipped peak changes it by less than
+// the steps of its sloping side), and
+// beyond kGlitchFloorAmplitudeFraction of the minimum amplitude (a smaller jump cannot move
+// an extreme the analysis uses noticeably, and quantised samples at rest step by one digit).
+constexpr double kGlitchNoiseDeviations = 6.0;
+constexpr double kGlitchStepMultiple = 2.0;
+constexpr double kGlitchFloorAmplitudeFraction = 0.1;
+constexpr std::size_t kGlitchStepWindow = 8;  // steps each side for the median step nearby
+
+double middleOf(std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+std::vector<DecaySampleSpan> findGlitches(const std::vector<double>& roll, double floor) {
+    const std::size_t n = roll.size();
+    if (n < 6) return {};
+    const std::size_t steps = n - 1;
+    std::vector<double> step(steps), predicted(steps), error(steps);
+    for (std::size_t i = 0; i < steps; ++i) step[i] = roll[i + 1] - roll[i];
+    std::vector<double> around;
+    for (std::size_t i = 0; i < steps; ++i) {
+        around.clear();
+        for (std::size_t j = i >= 2 ? i - 2 : 0; j <= std::min(steps - 1, i + 2); ++j)
+            if (j != i) around.push_back(step[j]);
+        predicted[i] = middleOf(around);
+        error[i] = step[i] - predicted[i];
+    }
+    std::vector<double> magnitudes(steps);
+    for (std::size_t i = 0; i < steps; ++i) magnitudes[i] = std::fabs(error[i]);
+    const double deviation = 1.4826 * median(magnitudes);
+    struct Jump {
+        std::size_t step;
+        double before, after;  // the median steps on each side
+    };
+    std::vector<Jump> jumps;
+    std::vector<double> window;
+    auto medianStep = [&](std::size_t from, std::size_t to) {
+        window.clear();
+        for (std::size_t j = from; j < to; ++j) window.push_back(std::fabs(step[j]));
+        return median(window);
+    };
+    for (std::size_t i = 0; i < steps; ++i) {
+        if (!(magnitudes[i] > floor && magnitudes[i] > kGlitchNoiseDeviations * deviation)) continue;
+        // The larger of the median steps before and after: a corner between a slope and a
+        // flat stretch (a clipped peak, the release) is no larger than the slope's steps.
+        const Jump jump{i, medianStep(i >= kGlitchStepWindow ? i - kGlitchStepWindow : 0, i),
+                        medianStep(i + 1, std::min(steps, i + 1 + kGlitchStepWindow))};
+        if (magnitudes[i] > kGlitchNoiseDeviations * deviation + kGlitchStepMultiple * std::max(jump.before, jump.after))
+            jumps.push_back(jump);
+    }
+    // A jump and the next one make a glitch when they go opposite ways and the roll after
+    // the second is back near where it left: within half the smaller jump, plus the roll's
+    // own travel meanwhile at the pace of its steps outside the glitch.
+    std::vector<DecaySampleSpan> found;
+    for (std::size_t k = 0; k + 1 < jumps.size(); ++k) {
+        const std::size_t a = jumps[k].step, b = jumps[k + 1].step;
+        if (!((error[a] > 0.0) != (error[b] > 0.0))) continue;
+        const double away = std::min(std::fabs(error[a]), std::fabs(error[b]));
+        const double travel = static_cast<double>(b + 1 - a) * std::max(jumps[k].before, jumps[k + 1].after);
+        if (std::fabs(roll[b + 1] - roll[a]) <= 0.5 * away + travel) {
+            found.push_back({a + 1, b});
+            ++k;
+        }
+    }
+    return found;
+}
+
+// A glitch's samples replaced by the cubic through the two samples each side of it (fewer
+// at a record's ends), so that the search for the extremes sees the roll's curve.
+void bridge(const std::vector<double>& time, std::vector<double>& roll, const DecaySampleSpan& glitch) {
+    std::vector<std::size_t> known;
+    for (std::size_t back = 1; back <= 2 && glitch.first >= back; ++back) known.push_back(glitch.first - back);
+    for (std::size_t ahead = 1; ahead <= 2 && glitch.last + ahead < roll.size(); ++ahead)
+        known.push_back(glitch.last + ahead);
+    for (std::size_t i = glitch.first; i <= glitch.last; ++i) {
+        double value = 0.0;
+        for (std::size_t k : known) {
+            double w = 1.0;
+            for (std::size_t m : known)
+                if (m != k) w *= (time[i] - time[m]) / (time[k] - time[m]);
+            value += w * roll[k];
+        }
+        roll[i] = value;
+    }
 }
 
 // The sample of each extreme: the largest deviation from the offset between a crossing of
@@ -136,9 +255,11 @@ std::vector<SampleExtreme> extremeSamples(const Prepared& p, double band) {
     auto close = [&](std::size_t end) {
         std::size_t sample = best;
         if (initial) {
-            const double top = std::fabs(bestDeviation) - kReleaseNoiseDeviations * p.noise;
+            // The samples as recorded: at rest they stay at one reading, which the offset
+            // line's drift would tilt by more than the noise of a clean record.
+            const double top = side * p.roll[best] - kReleaseNoiseDeviations * p.noise;
             for (std::size_t j = end; j-- > best;)
-                if (side * deviation(j) >= top) {
+                if (side * p.roll[j] >= top) {
                     sample = j;
                     break;
                 }
@@ -261,7 +382,14 @@ Prepared prepare(const DecayRecord& record, const DecaySettings& settings) {
     p.time = record.time;
     p.roll.reserve(record.rollDeg.size());
     for (double roll : record.rollDeg) p.roll.push_back(roll * kRadiansPerDegree);
-    p.noise = noiseOf(p.roll);
+    p.glitch.assign(p.roll.size(), 0);
+    p.glitches = findGlitches(p.roll, kGlitchFloorAmplitudeFraction * settings.minAmplitudeDeg * kRadiansPerDegree);
+    for (const DecaySampleSpan& g : p.glitches) {
+        bridge(p.time, p.roll, g);
+        std::fill(p.glitch.begin() + static_cast<std::ptrdiff_t>(g.first),
+                  p.glitch.begin() + static_cast<std::ptrdiff_t>(g.last) + 1, 1);
+    }
+    p.noise = noiseOf(p.time, p.roll, p.glitch);
     // A decay ends near its offset: start from the median of the second half.
     p.offset = median(std::vector<double>(p.roll.begin() + static_cast<std::ptrdiff_t>(p.roll.size() / 2),
                                           p.roll.end()));
@@ -281,8 +409,9 @@ Prepared prepare(const DecayRecord& record, const DecaySettings& settings) {
     for (std::size_t k = 0; k < samples.size(); ++k) {
         if (samples[k].sample + 1 >= p.roll.size()) continue;
         DecayExtreme extreme = refine(p, samples[k].sample, samples[k].initial);
+        // An extreme in a glitch is the bridge's guess, not a measurement.
         extreme.used = k >= static_cast<std::size_t>(settings.skipHalfCycles) &&
-                       std::fabs(extreme.rollDeg) >= minAmplitude && !extreme.flat;
+                       std::fabs(extreme.rollDeg) >= minAmplitude && !extreme.flat && !p.glitch[extreme.sample];
         p.extremes.push_back(extreme);
     }
     // The release of a clipped record lies on the clipping level too: a plateau, not a rest.
@@ -297,6 +426,10 @@ Prepared prepare(const DecayRecord& record, const DecaySettings& settings) {
                     p.clipped[i] = 1;
                 break;
             }
+    }
+    if (!p.clipped.empty() || !p.glitches.empty()) {
+        p.excluded = p.glitch;
+        for (std::size_t i = 0; i < p.clipped.size(); ++i) p.excluded[i] |= p.clipped[i];
     }
     return p;
 }
@@ -490,6 +623,55 @@ void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayR
     result.dimensional = std::move(d);
 }
 
+// The glitches of a record by their times, the first few; their samples as recorded.
+DecayMessage glitchWarning(const Prepared& p, const DecayRecord& record, std::size_t index) {
+    constexpr std::size_t kNamed = 5;
+    const std::size_t count = p.glitches.size();
+    std::string text = recordName(index) + ": " + std::to_string(count) +
+                       (count == 1 ? " glitch, samples that jump" : " glitches, samples that jump") +
+                       " off the roll's curve and back, left out of the analysis: ";
+    for (std::size_t k = 0; k < std::min(count, kNamed); ++k) {
+        const DecaySampleSpan& g = p.glitches[k];
+        const std::size_t samples = g.last - g.first + 1;
+        if (k > 0) text += ", ";
+        text += samples == 1 ? "at " + brief(p.time[g.first]) + " s"
+                             : "from " + brief(p.time[g.first]) + " to " + brief(p.time[g.last]) + " s";
+        text += " (" + std::to_string(samples) + (samples == 1 ? " sample, " : " samples, the first ") +
+                brief(record.rollDeg[g.first]) + " deg)";
+    }
+    if (count > kNamed) text += " and " + std::to_string(count - kNamed) + " more";
+    return messageOf(kDecayGlitchCode, text + ".");
+}
+
+// alpha or beta below 0, named with B1 or B2 when the ship gives them: the fit found damping
+// that falls with the amplitude (or grows with it from below 0), which a noisy or short
+// record can give; a solver given it would see the roll gain energy at some amplitudes.
+DecayMessage negativeFitWarning(const DecayResult& result) {
+    const bool alpha = result.fit.alpha < 0.0, beta = result.fit.beta < 0.0;
+    const DecayDimensional* d = result.dimensional ? &*result.dimensional : nullptr;
+    std::string text = "The fitted ";
+    if (alpha && beta)
+        text += "alpha and beta are negative (" + brief(result.fit.alpha) + " 1/s, " + brief(result.fit.beta) + " 1/rad)";
+    else if (alpha)
+        text += "alpha is negative (" + brief(result.fit.alpha) + " 1/s)";
+    else
+        text += "beta is negative (" + brief(result.fit.beta) + " 1/rad)";
+    if (d) {
+        text += alpha && beta ? ", and so are B1 and B2 (" + brief(d->linearDamping) + " N m s/rad, " +
+                                    brief(d->quadraticDamping) + " N m s^2/rad^2)"
+                : alpha       ? ", and so is B1 (" + brief(d->linearDamping) + " N m s/rad)"
+                              : ", and so is B2 (" + brief(d->quadraticDamping) + " N m s^2/rad^2)";
+        const auto falling = static_cast<std::size_t>(std::count_if(
+            d->comparison.begin(), d->comparison.end(), [](const DecayComparisonRow& row) { return row.B44 < 0.0; }));
+        if (falling > 0)
+            text += "; the measured B44 is negative at " + std::to_string(falling) + " of the " +
+                    std::to_string(d->comparison.size()) + " comparison amplitudes";
+    }
+    return messageOf(kDecayNegativeFitCode,
+                     text + ": a simulated roll would gain energy at " + (alpha ? "small" : "large") +
+                         " amplitudes, so no solver file takes these; a noisy or short record can give this.");
+}
+
 bool allFinite(const DecayCoefficients& c) {
     return std::isfinite(c.alpha) && std::isfinite(c.beta) && std::isfinite(c.naturalFrequency) &&
            std::isfinite(c.naturalPeriod) && std::isfinite(c.extinctionA) && std::isfinite(c.extinctionB);
@@ -524,6 +706,7 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         analysis.offsetDeg = p.offset / kRadiansPerDegree;
         analysis.driftDegPerSecond = p.drift / kRadiansPerDegree;
         analysis.noiseDeg = p.noise / kRadiansPerDegree;
+        analysis.glitches = p.glitches;
         analysis.extremes = p.extremes;
         result.records.push_back(std::move(analysis));
     }
@@ -575,7 +758,7 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         FitSpan span;
         span.time = &p.time;
         span.roll = &p.roll;
-        if (!p.clipped.empty()) span.excluded = &p.clipped;
+        if (!p.excluded.empty()) span.excluded = &p.excluded;
         span.first = firstUsed->sample;
         span.last = lastUsed->sample;
         const double tFirst = p.time[span.first];
@@ -607,14 +790,21 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         analysis.initialRollDeg = span.initialRoll / kRadiansPerDegree;
         analysis.initialRateDegPerSecond = span.initialRate / kRadiansPerDegree;
         analysis.fitOffsetDeg = span.offset / kRadiansPerDegree;
+        analysis.fitOffsetTime = (*span.time)[span.first];
         analysis.fitDriftDegPerSecond = span.drift / kRadiansPerDegree;
+        // Over the samples the fit counts: a left-out spike would inflate the spread.
         const std::vector<double>& roll = *span.roll;
-        const double count = static_cast<double>(span.last - span.first + 1);
-        double mean = 0.0;
-        for (std::size_t i = span.first; i <= span.last; ++i) mean += roll[i];
+        auto counted = [&](std::size_t i) { return !span.excluded || !(*span.excluded)[i]; };
+        double count = 0.0, mean = 0.0;
+        for (std::size_t i = span.first; i <= span.last; ++i)
+            if (counted(i)) {
+                mean += roll[i];
+                count += 1.0;
+            }
         mean /= count;
         double spread = 0.0;
-        for (std::size_t i = span.first; i <= span.last; ++i) spread += (roll[i] - mean) * (roll[i] - mean);
+        for (std::size_t i = span.first; i <= span.last; ++i)
+            if (counted(i)) spread += (roll[i] - mean) * (roll[i] - mean);
         const double squares = outcome.recordResidualSquares[s];
         analysis.rSquared = spread > 0.0 ? 1.0 - squares / spread : 0.0;
         analysis.rmsResidualDeg = std::sqrt(squares / count) / kRadiansPerDegree;
@@ -640,6 +830,8 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
                                        brief(flatValue) +
                                        " deg), as a clipped signal does; they are left out of the analysis."));
     }
+    for (std::size_t r = 0; r < records.size(); ++r)
+        if (!records[r].glitches.empty()) result.warnings.push_back(glitchWarning(records[r], input.records[r], r));
     if (!outcome.converged)
         result.warnings.push_back(messageOf(kDecayFitNotConvergedCode,
                                             "The equation's fit to the records stopped after " +
@@ -659,6 +851,7 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
                 " deg: the method has no experience there, and the restoring moment is no longer linear."));
 
     if (input.ship) addDimensional(*input.ship, input.settings, result);
+    if (result.fit.alpha < 0.0 || result.fit.beta < 0.0) result.warnings.push_back(negativeFitWarning(result));
     return result;
 }
 

@@ -232,11 +232,16 @@ FitWarning negativeComponentWarning(const std::vector<std::string_view>& names) 
             message + ", so its damping lies below the sum of the other components"};
 }
 
+// Which of B1 and B2 is negative, with its verb; at least one is.
+const char* negativeDampingSubject(double B1, double B2) {
+    return B1 < 0.0 && B2 < 0.0 ? "B1 and B2 are"
+           : B1 < 0.0           ? "the linear damping B1 is"
+                                : "the quadratic damping B2 is";
+}
+
 FitWarning negativeDampingWarning(double B1, double B2,
                                   const std::vector<std::string_view>& negativeComponents) {
-    const char* which = B1 < 0.0 && B2 < 0.0 ? "B1 and B2 are"
-                        : B1 < 0.0           ? "the linear damping B1 is"
-                                             : "the quadratic damping B2 is";
+    const char* which = negativeDampingSubject(B1, B2);
     // BFHAT and BWHAT do not depend on the amplitude, and BEHAT and BBKHAT grow with it: only
     // a negative one of these two makes the damping fall. Then B2 < 0 is the method's, not an
     // artefact of the fit.
@@ -471,12 +476,21 @@ std::optional<std::string> solverFileRefusal(const FitResult& result) {
     const auto nonFinite =
         std::find_if(result.warnings.begin(), result.warnings.end(),
                      [](const FitWarning& warning) { return warning.code == "non-finite"; });
-    if (nonFinite == result.warnings.end() && std::isfinite(result.linearDamping) &&
-        std::isfinite(result.quadraticDamping))
-        return std::nullopt;
-    return "not every result is finite for these inputs, so no solver file is written: " +
-           (nonFinite == result.warnings.end() ? std::string("see the report")
-                                               : nonFinite->message);
+    const double B1 = result.linearDamping, B2 = result.quadraticDamping;
+    if (nonFinite != result.warnings.end() || !std::isfinite(B1) || !std::isfinite(B2))
+        return "not every result is finite for these inputs, so no solver file is written: " +
+               (nonFinite == result.warnings.end() ? std::string("see the report")
+                                                   : nonFinite->message);
+    // A negative coefficient makes the simulated roll gain energy at some amplitudes: a
+    // solver takes it as silently as a NaN.
+    if (B1 < 0.0 || B2 < 0.0)
+        return std::string(negativeDampingSubject(B1, B2)) + " negative (" +
+               (B1 < 0.0 ? "B1 = " + sixDigits(B1) + " N m s/rad" : "") +
+               (B1 < 0.0 && B2 < 0.0 ? ", " : "") +
+               (B2 < 0.0 ? "B2 = " + sixDigits(B2) + " N m s^2/rad^2" : "") +
+               "), so no solver file is written: a simulated roll would gain energy at some "
+               "amplitudes";
+    return std::nullopt;
 }
 
 }  // namespace rolldamp

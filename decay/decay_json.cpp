@@ -25,14 +25,16 @@ std::string decayJson(const DecayReportInput& report) {
     addCoefficients(json, result.fit, &units);
     json["damped_period"] = result.dampedPeriod;
     units["damped_period"] = "s";
-    Json offsets = Json::array();
-    for (const rolldamp::DecayRecordAnalysis& record : result.records)
-        offsets.push_back(record.fitted ? record.fitOffsetDeg : record.offsetDeg);
-    json["offset_deg"] = offsets;
+    for (const rolldamp::DecayRecordQuantity& quantity : rolldamp::kDecayRecordQuantities) {
+        Json values = Json::array();
+        for (const rolldamp::DecayRecordAnalysis& record : result.records) values.push_back(quantity.value(record));
+        json[std::string(quantity.name)] = values;
+        units[std::string(quantity.name)] = quantity.unit;
+    }
     json["r_squared"] = result.rSquared;
     json["rms_residual_deg"] = result.rmsResidualDeg;
     json["amplitude_range_deg"] = Json::array({result.smallestAmplitudeDeg, result.largestAmplitudeDeg});
-    units["offset_deg"] = units["rms_residual_deg"] = units["amplitude_range_deg"] = "deg";
+    units["rms_residual_deg"] = units["amplitude_range_deg"] = "deg";
     units["r_squared"] = "1";
 
     Json extinction = Json::object();

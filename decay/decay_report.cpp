@@ -60,12 +60,15 @@ std::string formatDecayReport(const DecayReportInput& report) {
     for (std::size_t r = 0; r < count; ++r) {
         const rolldamp::DecayRecordAnalysis& a = result.records[r];
         rows.push_back({report.files[r], std::to_string(input.records[r].time.size()),
-                        fmt::format("{}/{}", usedExtremes(a), a.extremes.size()),
-                        g6(a.fitted ? a.fitOffsetDeg : a.offsetDeg), g6(a.noiseDeg),
-                        a.fitted ? fmt::format("{:.5f}", a.rSquared) : "-",
+                        fmt::format("{}/{}", usedExtremes(a), a.extremes.size()), g6(rolldamp::recordOffsetDeg(a)),
+                        g6(rolldamp::recordOffsetTime(a)), g6(rolldamp::recordDriftDegPerSecond(a)),
+                        g6(rolldamp::recordNoiseDeg(a)), a.fitted ? fmt::format("{:.5f}", a.rSquared) : "-",
                         a.fitted ? g6(a.rmsResidualDeg) : "-"});
     }
-    appendTable(text, {"record", "samples", "extremes used", "offset [deg]", "noise [deg]", "R^2", "rms [deg]"},
+    // The offset holds at the time "at": the first fitted sample's, then drifts.
+    appendTable(text,
+                {"record", "samples", "extremes used", "offset [deg]", "at [s]", "drift [deg/s]", "noise [deg]", "R^2",
+                 "rms [deg]"},
                 rows);
     text += '\n';
 

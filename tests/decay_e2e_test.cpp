@@ -108,6 +108,16 @@ TEST_F(DecayProgram, JsonCarriesTheLibrarysResultForPooledFiles) {
     EXPECT_EQ(number(json["amplitude_range_deg"][1]), expected.largestAmplitudeDeg);
     ASSERT_EQ(json["offset_deg"].size(), 2u);
     EXPECT_EQ(number(json["offset_deg"][1]), expected.records[1].fitOffsetDeg);
+    // The offset holds at the first fitted sample and drifts: the records were made with a
+    // drift of 0.002 deg/s and noise of 0.02 deg.
+    for (std::size_t r = 0; r < 2; ++r) {
+        const rolldamp::DecayRecordAnalysis& record = expected.records[r];
+        EXPECT_EQ(number(json["offset_time_s"][r]), (r == 0 ? first : second).time[record.fitFirst]);
+        EXPECT_EQ(number(json["drift_deg_s"][r]), record.fitDriftDegPerSecond);
+        EXPECT_NEAR(number(json["drift_deg_s"][r]), 0.002, 0.0005);
+        EXPECT_NEAR(number(json["noise_deg"][r]), 0.02, 0.004);
+    }
+    EXPECT_EQ(json["units"]["drift_deg_s"], "deg/s");
     ASSERT_EQ(json["extremes"][0].size(), expected.records[0].extremes.size());
     EXPECT_EQ(number(json["extremes"][0][2]["time"]), expected.records[0].extremes[2].time);
     EXPECT_EQ(json["extinction"]["points"].size(), expected.extinction.size());
@@ -316,6 +326,27 @@ TEST_F(DecayProgram, RefusesAnOutputThatIsARecord) {
         EXPECT_EQ(readFileBytes(dir.file("rec.csv")), record);
         EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"hard.txt", "link.svg", "other.csv", "rec.csv"}));
     }
+}
+
+// Damping that falls with the amplitude (beta -0.1 1/rad, the roll still decaying): the
+// report says so, naming beta and B2, and no HydroDyn block holds the negative B2.
+TEST_F(DecayProgram, NegativeFittedDampingIsWarnedAndKeptOutOfTheSolverFile) {
+    decay_records::Recording how;
+    how.sampleHz = 10.0;
+    how.durationSeconds = 120.0;
+    how.restSeconds = 2.0;
+    writeFileBytes(dir.file("falling.csv"),
+                   plainCsv(decay_records::integratedRecord({0.03, -0.1, 2.0 * std::numbers::pi / 12.0}, how)));
+    const ProgramOutcome report = run(withOptions({"falling.csv"}, kShip), dir.path());
+    ASSERT_EQ(report.exitStatus, 0) << report.err;
+    EXPECT_NE(report.out.find("warning: The fitted beta is negative (-0.1 1/rad), and so is B2 (-"), std::string::npos)
+        << report.out;
+    writeFileBytes(dir.file("hydrodyn.txt"), "kept\n");
+    const ProgramOutcome solver = run(withOptions({"falling.csv", "--hydrodyn", "hydrodyn.txt"}, kShip), dir.path());
+    EXPECT_EQ(solver.exitStatus, 2);
+    EXPECT_NE(solver.err.find("the quadratic damping B2 is negative (B2 = -"), std::string::npos) << solver.err;
+    EXPECT_NE(solver.err.find("so no solver file is written"), std::string::npos) << solver.err;
+    EXPECT_EQ(readFileBytes(dir.file("hydrodyn.txt")), "kept\n");
 }
 
 // Every refusal: status 2, one line naming the file, line or condition, and the existing

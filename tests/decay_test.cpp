@@ -420,3 +420,186 @@ TEST(DecayHostile, RecordsThatAreNoDecayAreRefused) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Damping that falls with the amplitude, measured as it is: a warning naming the
+// coefficient, and no solver file (rolldamp-fit's rule).
+
+namespace negative {
+
+using namespace rolldamp;
+using namespace decay_records;
+
+// beta < 0 with alpha large enough that the roll still decays from 20 deg: the
+// equivalent rate 2 alpha + (8 / 3 pi) omega phi beta is 0.2 - 0.9 phi [rad] > 0.
+constexpr Decay kFalling{0.1, -0.1, 3.0};
+
+TEST(DecayNegativeDamping, FittedBetaBelowZeroIsNamedAndKeptOutOfSolverFiles) {
+    DecayInput input;
+    input.records = {integratedRecord(kFalling, {})};
+    input.ship = DecayShip{readmeShip().particulars, 1.5, kSeaWaterDensity};
+    const DecayResult result = analyzeRollDecay(input);
+    ASSERT_FALSE(result.refusal) << describe(result);
+    // The record's own coefficients come back, sign and all.
+    EXPECT_LT(relativeError(result.fit.beta, kFalling.beta), 0.01) << describe(result);
+    EXPECT_TRUE(hasWarning(result, "negative-damping", "beta is negative (-0.")) << describe(result);
+    EXPECT_TRUE(hasWarning(result, "negative-damping", "B2 ")) << describe(result);
+    ASSERT_TRUE(result.dimensional);
+    FitResult measured;
+    measured.linearDamping = result.dimensional->linearDamping;
+    measured.quadraticDamping = result.dimensional->quadraticDamping;
+    const auto refusal = solverFileRefusal(measured);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("the quadratic damping B2 is negative"), std::string::npos) << *refusal;
+}
+
+TEST(DecayNegativeDamping, PositiveDampingHasNoSuchWarning) {
+    const DecayResult result = analyze({integratedRecord(kModel, {})});
+    ASSERT_FALSE(result.refusal) << describe(result);
+    EXPECT_FALSE(hasWarning(result, "negative-damping", "")) << describe(result);
+}
+
+}  // namespace negative
+
+// ---------------------------------------------------------------------------------------
+// Glitches: samples that leave the roll's curve for a moment and come back (a spike, a
+// dropout to 0). They are left out with a warning naming their times; a clean or merely
+// noisy record keeps every sample.
+
+namespace glitches {
+
+using namespace rolldamp;
+using namespace decay_records;
+
+// A full-scale linear decay as the dropout was found on: Tn 12 s, 10 Hz.
+constexpr Decay kFullScale{0.03, 0.0, 2.0 * kPi / 12.0};
+
+Recording fullScale() {
+    Recording how;
+    how.sampleHz = 10.0;
+    how.durationSeconds = 120.0;
+    how.restSeconds = 2.0;
+    return how;
+}
+
+DecayRecord withSamples(DecayRecord record, double fromSeconds, double toSeconds, double roll) {
+    for (std::size_t i = 0; i < record.time.size(); ++i)
+        if (record.time[i] >= fromSeconds - 1e-9 && record.time[i] <= toSeconds + 1e-9) record.rollDeg[i] = roll;
+    return record;
+}
+
+struct GlitchCase {
+    const char* what;
+    DecayRecord record;
+    Decay decay;
+    std::size_t firstSample;  // of the glitch, as the record numbers them from 0
+    std::size_t lastSample;
+    std::string inWarning;
+};
+
+std::vector<GlitchCase> glitchCases() {
+    const DecayRecord model = integratedRecord(kModel, {});          // 50 Hz, rest 0.5 s
+    const DecayRecord full = integratedRecord(kFullScale, fullScale());  // 10 Hz, rest 2 s
+    return {
+        // 170 deg is still a roll angle, so nothing refuses the sample itself.
+        {"one sample at 170 deg", withSamples(model, 10.0, 10.0, 170.0), kModel, 500, 500, "at 10 s"},
+        {"two samples at -90 deg near an extreme", withSamples(model, 4.7, 4.72, -90.0), kModel, 235, 236,
+         "from 4.7 to 4.72 s"},
+        {"a 1 s dropout to 0", withSamples(full, 33.5, 34.4, 0.0), kFullScale, 335, 344, "from 33.5 to 34.4 s"},
+        {"a 1 s dropout to 0 at an extreme", withSamples(full, 49.6, 50.5, 0.0), kFullScale, 496, 505,
+         "from 49.6 to 50.5 s"},
+    };
+}
+
+TEST(DecayGlitch, IsLeftOutWithAWarningNamingItsTime) {
+    for (const GlitchCase& c : glitchCases()) {
+        SCOPED_TRACE(c.what);
+        const DecayResult result = analyze({c.record});
+        ASSERT_FALSE(result.refusal) << describe(result);
+        EXPECT_TRUE(hasWarning(result, "glitch", c.inWarning)) << describe(result);
+        ASSERT_EQ(result.records[0].glitches.size(), 1u);
+        EXPECT_EQ(result.records[0].glitches[0].first, c.firstSample);
+        EXPECT_EQ(result.records[0].glitches[0].last, c.lastSample);
+        // The coefficients the record was made with, as from the record without the glitch.
+        EXPECT_LT(relativeError(result.fit.alpha, c.decay.alpha), 0.01) << describe(result);
+        EXPECT_NEAR(result.fit.beta, c.decay.beta, 0.01 * std::max(0.2, c.decay.beta)) << describe(result);
+        EXPECT_GT(result.rSquared, 0.9999) << describe(result);
+    }
+}
+
+TEST(DecayGlitch, CleanNoisyAndClippedRecordsKeepEverySample) {
+    std::vector<std::pair<const char*, DecayRecord>> cases;
+    for (const double hz : {5.0, 10.0, 50.0, 200.0}) {
+        Recording how;
+        how.sampleHz = hz;
+        cases.emplace_back("clean", integratedRecord(kModel, how));
+        how.noiseDeg = 0.2;
+        how.offsetDeg = 0.5;
+        how.driftDegPerSecond = 0.005;
+        cases.emplace_back("noisy, offset, drift", integratedRecord(kModel, how));
+    }
+    Recording heavy;
+    heavy.noiseDeg = 1.0;
+    heavy.seed = 3;
+    cases.emplace_back("noise of 5 % of the heel", integratedRecord(kModel, heavy));
+    Recording large = fullScale();
+    large.initialDeg = 35.0;
+    cases.emplace_back("full scale from 35 deg", integratedRecord(kFullScale, large));
+    DecayRecord quantised = integratedRecord(kFullScale, fullScale());
+    for (double& roll : quantised.rollDeg) roll = std::round(roll * 1e4) / 1e4;  // a logger's 4 decimals
+    cases.emplace_back("quantised to 4 decimals", quantised);
+    DecayRecord clipped = integratedRecord(kModel, {});
+    for (double& roll : clipped.rollDeg) roll = std::clamp(roll, -12.0, 12.0);
+    cases.emplace_back("clipped", clipped);
+    for (const auto& [what, record] : cases) {
+        SCOPED_TRACE(std::string(what) + ", " + std::to_string(record.time.size()) + " samples");
+        const DecayResult result = analyze({record});
+        ASSERT_FALSE(result.refusal) << describe(result);
+        EXPECT_TRUE(result.records[0].glitches.empty()) << describe(result);
+        EXPECT_FALSE(hasWarning(result, "glitch", "")) << describe(result);
+    }
+}
+
+}  // namespace glitches
+
+// ---------------------------------------------------------------------------------------
+// The noise is what the samples scatter about the roll's local curve, not the curve's
+// bending; the offset holds at a stated time and drifts.
+
+namespace noise {
+
+using namespace rolldamp;
+using namespace decay_records;
+
+TEST(DecayNoise, NoiseFreeRecordsReportAlmostNone) {
+    // A 2 Hz full-scale record: the second differences of the roll alone were 0.1 deg.
+    Recording how;
+    how.sampleHz = 2.0;
+    how.durationSeconds = 300.0;
+    how.restSeconds = 2.0;
+    for (const double hz : {2.0, 10.0, 50.0}) {
+        SCOPED_TRACE(std::to_string(hz) + " Hz");
+        how.sampleHz = hz;
+        const DecayResult result = analyze({integratedRecord({0.004, 0.5, 2.0 * kPi / 14.4}, how)});
+        ASSERT_FALSE(result.refusal) << describe(result);
+        EXPECT_LT(result.records[0].noiseDeg, 1e-3) << result.records[0].noiseDeg;
+    }
+}
+
+TEST(DecayNoise, OffsetHoldsAtTheFirstFittedSampleAndDrifts) {
+    Recording how;
+    how.noiseDeg = 0.05;
+    how.offsetDeg = 0.5;
+    how.driftDegPerSecond = 0.01;  // 0.6 deg over the record
+    const DecayResult result = analyze({integratedRecord(kModel, how)});
+    ASSERT_FALSE(result.refusal) << describe(result);
+    const DecayRecordAnalysis& r = result.records[0];
+    ASSERT_TRUE(r.fitted);
+    const double at = recordOffsetTime(r);
+    EXPECT_EQ(at, integratedRecord(kModel, how).time[r.fitFirst]);
+    EXPECT_NEAR(recordOffsetDeg(r), 0.5 + 0.01 * at, 0.01);
+    EXPECT_NEAR(recordDriftDegPerSecond(r), 0.01, 0.001);
+    EXPECT_NEAR(r.noiseDeg, 0.05, 0.01);
+}
+
+}  // namespace noise

@@ -340,6 +340,11 @@ const ErrorCase kErrorCases[] = {
      "not every result is finite for these inputs, so no solver file is written: restoring "
      "(C44 = rho g volume GM) is not finite for gm = 1e+308 m, rho = 1025 kg/m^3 and a volume "
      "of 16226 m^3"},
+    // Over 10 to 30 deg the fitted line crosses zero above 0 deg: B1 < 0 (fit_test), the
+    // report's B1 with --fit-range 10:30.
+    {"negative damping for a solver file", shipWith({"--fit-range", "10:30", "--matrix", "m.txt"}),
+     "the linear damping B1 is negative (B1 = -1.10442e+06 N m s/rad), so no solver file is "
+     "written: a simulated roll would gain energy at some amplitudes"},
     {"fit range too narrow", shipWith({"--fit-range", "2:2.00000000000001"}),
      "--fit-range: 2:2.00000000000001 refused: fit-range must be wider, TO - FROM at least "
      "1e-05 TO: a narrower range cannot determine both B1 and B2"},

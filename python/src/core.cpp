@@ -315,7 +315,9 @@ py::dict units() {
         for (const char* name : names) units[name] = unit;
     };
     set({"damped_period"}, "s");
-    set({"offset_deg", "rms_residual_deg", "amplitude_range_deg", "roll_deg"}, "deg");
+    for (const rolldamp::DecayRecordQuantity& quantity : rolldamp::kDecayRecordQuantities)
+        units[py::str(std::string(quantity.name))] = std::string(quantity.unit);
+    set({"rms_residual_deg", "amplitude_range_deg", "roll_deg"}, "deg");
     set({"r_squared", "B44HAT", "predicted_B44HAT", "zeta", "ratio"}, "1");
     set({"restoring"}, "N m/rad");
     set({"roll_inertia"}, "kg m^2");
@@ -328,10 +330,11 @@ py::dict resultDict(const rolldamp::DecayResult& result) {
     py::dict json;
     addCoefficients(json, result.fit);
     json["damped_period"] = result.dampedPeriod;
-    py::list offsets;
-    for (const rolldamp::DecayRecordAnalysis& record : result.records)
-        offsets.append(record.fitted ? record.fitOffsetDeg : record.offsetDeg);
-    json["offset_deg"] = offsets;
+    for (const rolldamp::DecayRecordQuantity& quantity : rolldamp::kDecayRecordQuantities) {
+        py::list values;
+        for (const rolldamp::DecayRecordAnalysis& record : result.records) values.append(quantity.value(record));
+        json[py::str(std::string(quantity.name))] = values;
+    }
     json["r_squared"] = result.rSquared;
     json["rms_residual_deg"] = result.rmsResidualDeg;
     json["amplitude_range_deg"] = pair(result.smallestAmplitudeDeg, result.largestAmplitudeDeg);

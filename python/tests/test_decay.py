@@ -137,3 +137,23 @@ def test_arguments_the_program_refuses_are_refused_by_name(decay_program, tmp_pa
         run = subprocess.run([decay_program, "r.csv", *options], cwd=tmp_path,
                              capture_output=True, text=True, timeout=120)
         assert run.returncode == 2, (run.stdout, run.stderr)
+
+def spiked(time, roll):
+    """The record with one sample at 170 deg, mid-record: a glitch, not a roll."""
+    roll = roll.copy()
+    roll[300] = 170.0
+    return time, roll
+
+
+@pytest.mark.parametrize("make, code, words", [
+    # Damping that falls with the amplitude (beta < 0) while the roll still decays.
+    (lambda: record(15.0, alpha=0.03, beta=-0.1), "negative-damping", "beta is negative"),
+    (lambda: spiked(*record(15.0)), "glitch", "at 30 s (1 sample, 170 deg)"),
+])
+def test_doubtful_records_warn_as_the_program_does(decay_program, tmp_path, make, code, words):
+    time, roll = make()
+    write_csv(tmp_path / "r.csv", time, roll)
+    expected = program_json(decay_program, ["r.csv"], SHIP_OPTIONS, tmp_path)
+    got = rolldamp.decay(time, roll, **SHIP)
+    assert got == expected
+    assert any(w["code"] == code and words in w["message"] for w in got["warnings"]), got["warnings"]

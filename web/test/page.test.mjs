@@ -735,6 +735,33 @@ describe('roll decay', () => {
     });
   }
 
+  // Damping that falls with the amplitude (beta < 0) and one sample at 170 deg: the page
+  // gives the program's warnings, and no HydroDyn block with the negative B2, saying why in
+  // the program's words.
+  test('a doubtful record: the program\'s warnings, and no solver block with a negative B2', async () => {
+    const ship = { gm: '1.5', rho: '1025' };
+    const lines = decayRecordCsv({ alpha: 0.02, beta: -0.05, period: 12, startDeg: 15, seconds: 120 }).trimEnd().split('\n');
+    lines[601] = `${lines[601].split(',')[0]},170`; // the sample at 30 s
+    fs.writeFileSync(path.join(dir, 'doubtful.csv'), lines.join('\n') + '\n');
+    await openPage(ship);
+    const shown = await uploadDecay(path.join(dir, 'doubtful.csv'));
+    assert.equal(shown.state, 'analysed', shown.status);
+    const options = caseOptions(ship);
+    delete options.roll;
+    delete options.period;
+    const run = spawnSync(decayPath, ['doubtful.csv', ...Object.entries(options).flatMap(([o, v]) => [`--${o}`, String(v)]), '--json', '-'], { cwd: dir, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const warnings = await page.$$eval('#decay-warnings li', (items) => items.map((li) => ({ code: li.dataset.code, text: li.textContent })));
+    assert.deepEqual(warnings.map((w) => w.code), JSON.parse(run.stdout).warnings.map((w) => w.code));
+    assert.ok(warnings.some((w) => w.code === 'negative-damping' && w.text.startsWith('The fitted beta is negative (-0.0')), JSON.stringify(warnings));
+    assert.ok(warnings.some((w) => w.code === 'glitch' && w.text.includes('at 30 s (1 sample, 170 deg)')), JSON.stringify(warnings));
+    const refused = decayProgram(dir, 'doubtful.csv', ship); // with --hydrodyn
+    assert.ok(refused.refusal, 'rolldamp-decay writes no HydroDyn block');
+    assert.equal(shown.hydroDynOffered, false);
+    assert.equal(shown.hydroDyn, '');
+    assert.equal(await page.$eval('#decay-hydrodyn-refusal', (e) => e.textContent), `${refused.refusal[0].toUpperCase()}${refused.refusal.slice(1)}.`);
+  });
+
   test('columns by number in another order, the roll in radians: as the program reads them', async () => {
     const [, ...rows] = decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 120 }).trimEnd().split('\n');
     const radians = ['phi_rad\ttime_s', ...rows.map((row) => { const [t, deg] = row.split(','); return `${Number(deg) * Math.PI / 180}\t${t}`; })];

@@ -130,6 +130,10 @@ inline constexpr std::string_view kDecayClippedCode = "clipped";
 inline constexpr std::string_view kDecayFitResidualCode = "fit-residual";
 inline constexpr std::string_view kDecayAmplitudeRangeCode = "amplitude-range";
 inline constexpr std::string_view kDecayFitNotConvergedCode = "fit-not-converged";
+inline constexpr std::string_view kDecayGlitchCode = "glitch";  // samples left out
+// The fitted alpha or beta below 0 (rolldamp-fit's code for a negative B1 or B2): the roll
+// still decays over the record, but a solver given these would see it grow somewhere.
+inline constexpr std::string_view kDecayNegativeFitCode = kDecayNegativeDampingCode;
 
 // Below this R^2 of the equation's fit to the records the result carries a warning.
 inline constexpr double kDecayRSquaredWarningLimit = 0.98;
@@ -172,11 +176,22 @@ struct DecayCoefficients {
     double extinctionB = 0.0;       // 4 beta / 3 [1/rad]
 };
 
+// Samples first to last, both included (indices into the record).
+struct DecaySampleSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
 struct DecayRecordAnalysis {
     // The offset (static heel) and drift the extremes lie about: offsetDeg at time 0.
     double offsetDeg = 0.0;
     double driftDegPerSecond = 0.0;
-    double noiseDeg = 0.0;  // the standard deviation of the noise, estimated from the samples
+    // The standard deviation of the samples about the roll's local curve (a quartic through
+    // the three samples each side), robust to glitches: 0 for a noise-free record.
+    double noiseDeg = 0.0;
+    // Glitches: runs of samples that jump off the roll's curve and back (a spike, a
+    // dropout), left out of the extremes' search and of the fit, in time order.
+    std::vector<DecaySampleSpan> glitches;
     // False when fewer than two of its extremes are used: the record has no part in the
     // equation's fit and the fit's figures below are 0.
     bool fitted = false;
@@ -188,6 +203,7 @@ struct DecayRecordAnalysis {
     double initialRollDeg = 0.0;            // about the fitted offset [deg]
     double initialRateDegPerSecond = 0.0;   // [deg/s]
     double fitOffsetDeg = 0.0;              // phi_0 at time[fitFirst] [deg]
+    double fitOffsetTime = 0.0;             // time[fitFirst] [s]
     double fitDriftDegPerSecond = 0.0;      // phi_0's drift [deg/s]
     double rSquared = 0.0;                  // of this record's samples in the fit
     double rmsResidualDeg = 0.0;
@@ -242,6 +258,32 @@ struct DecayResult {
 };
 
 DecayResult analyzeRollDecay(const DecayInput& input);
+
+// The offset a record's roll decays about as the front ends report it, and the time it
+// holds at: the equation's fitted offset at its first fitted sample, or for a record
+// without a part in the fit the extremes' offset line at time 0; the drift is its slope.
+inline double recordOffsetDeg(const DecayRecordAnalysis& r) { return r.fitted ? r.fitOffsetDeg : r.offsetDeg; }
+inline double recordOffsetTime(const DecayRecordAnalysis& r) { return r.fitted ? r.fitOffsetTime : 0.0; }
+inline double recordDriftDegPerSecond(const DecayRecordAnalysis& r) {
+    return r.fitted ? r.fitDriftDegPerSecond : r.driftDegPerSecond;
+}
+inline double recordNoiseDeg(const DecayRecordAnalysis& r) { return r.noiseDeg; }
+
+// The figures of each record the front ends write, one value per record, by name (the
+// JSON's keys), unit and meaning.
+struct DecayRecordQuantity {
+    std::string_view name;
+    double (*value)(const DecayRecordAnalysis&);
+    std::string_view unit;
+    std::string_view meaning;
+};
+
+inline constexpr std::array<DecayRecordQuantity, 4> kDecayRecordQuantities{{
+    {"offset_deg", &recordOffsetDeg, "deg", "the offset (static heel) the roll decays about, at offset_time_s"},
+    {"offset_time_s", &recordOffsetTime, "s", "the time the offset holds at: the first fitted sample's"},
+    {"drift_deg_s", &recordDriftDegPerSecond, "deg/s", "the offset's drift"},
+    {"noise_deg", &recordNoiseDeg, "deg", "the samples' standard deviation about the roll's local curve"},
+}};
 
 // The fitted equation integrated over one record's fitted samples: the roll [deg] at
 // time[fitFirst .. fitLast], offset and drift included, to draw over the record. Empty for

@@ -219,9 +219,10 @@ std::string hydroDynDampingBlocks(const FitResult& result);
 std::string linearDampingMatrix(const FitResult& result);
 
 // Why the fitted B1 and B2 cannot go into a solver's input file (hydroDynDampingBlocks,
-// linearDampingMatrix), one sentence for a person naming the cause; nothing when they can.
-// A solver takes a NaN or an infinity in its damping matrix without complaint and simulates
-// nonsense, so every front end offers no such file where this says why.
+// linearDampingMatrix), one sentence for a person naming the cause; nothing when they can:
+// a result that is not finite, or a negative B1 or B2. A solver takes a NaN, an infinity or
+// a damping that feeds the roll energy without complaint and simulates nonsense, so every
+// front end offers no such file where this says why.
 std::optional<std::string> solverFileRefusal(const FitResult& result);
 
 }  // namespace rolldamp

@@ -595,7 +595,8 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
     Returns a dict with the names and values of rolldamp-decay's JSON but ``files``:
     natural_period [s], natural_frequency [rad/s], alpha [1/s], beta [1/rad], extinction_a,
     extinction_b [1/rad] of the equation fitted to the records; damped_period [s];
-    offset_deg (one per record); r_squared; rms_residual_deg; amplitude_range_deg;
+    per record: offset_deg, holding at offset_time_s and drifting at drift_deg_s, and
+    noise_deg; r_squared; rms_residual_deg; amplitude_range_deg;
     extinction (the same coefficients through the extremes alone, and its points: record,
     mean_amplitude_deg, decrement_deg); extremes (per record: time, roll_deg, used);
     restoring, roll_inertia, critical_damping, linear_damping B1, quadratic_damping B2,
