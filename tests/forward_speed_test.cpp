@@ -56,11 +56,11 @@ void expectRelative(const char* name, double actual, double expected, double tol
 // xi = omega^2 d / g = 0.27415524 * 7.2115385 / 9.8100004 = 0.20153730;
 // exp(-2 xi) = 0.66826224, xi^-1.2 = 6.8355501, 1 / xi = 4.9618606;
 // A1 = 1 + 6.8355501 * 0.66826224 = 5.5679400, A2 = 0.5 + 4.9618606 * 0.66826224 = 3.8158241;
-// tanh(20 Omega - 7) = tanh(-0.59512745) = -0.53357330;
+// tanh(20 (Omega - 0.3)) = tanh(0.40487255) = 0.38411036;
 // exp(-150 (Omega - 0.25)^2) = exp(-150 * 0.0049341672) = 0.47705424;
-// 0.5 [4.8158241 + 2.8158241 * (-0.53357330) + 6.3200560 * 0.47705424]
-//   = 0.5 [4.8158241 - 1.5024486 + 3.0150095] = 3.1641925.
-// (Read as tanh(20 (Omega - 0.3)) = tanh(0.40487) the factor would be 4.4562.)
+// 0.5 [4.8158241 + 2.8158241 * 0.38411036 + 6.3200560 * 0.47705424]
+//   = 0.5 [4.8158241 + 1.0815872 + 3.0150095] = 4.4562104.
+// (With the unsourced argument 20 Omega - 7 = -0.59512745 the factor would be 3.1641925.)
 // Lift: kappa = 0.3 (Cm 0.98 > 0.97); 2 pi d / Lpp = 0.30207597,
 // 4.1 B / Lpp - 0.045 = 0.63076923 - 0.045 = 0.58576923, kN = 0.30207597 + 0.3 * 0.58576923
 // = 0.47780674; l0 = 0.3 d = 2.1634615, lR = 0.5 d = 3.6057692, OG = -0.2 d = -1.4423077;
@@ -71,27 +71,30 @@ void expectRelative(const char* name, double actual, double expected, double tol
 // sqrt(B / 2g) = 1.0845247 s; BLHAT = 21127.585 / (16225.962 * 532.54438) * 1.0845247
 //   = 0.0026516918.
 // Components: the complete run's zero-speed figures times the factors:
-// BFHAT 2.8141505e-5 * 1.3132172 = 3.6955909e-5, BWHAT 9.4543386e-4 * 3.1641925 =
-// 2.9915347e-3, BEHAT 1.2376353e-3 * 0.21516627 = 2.6629737e-4, BBKHAT 5.1354333e-3
-// unchanged; B44HAT = 3.6955909e-5 + 2.9915347e-3 + 2.6629737e-4 + 5.1354333e-3 +
-// 2.6516918e-3 = 0.011081913 (at rest 0.0073466439).
+// BFHAT 2.8141505e-5 * 1.3132172 = 3.6955909e-5, BWHAT 9.4543386e-4 * 4.4562104 =
+// 4.2130522e-3, BEHAT 1.2376353e-3 * 0.21516627 = 2.6629737e-4, BBKHAT 5.1354333e-3
+// unchanged; B44HAT = 3.6955909e-5 + 4.2130522e-3 + 2.6629737e-4 + 5.1354333e-3 +
+// 2.6516918e-3 = 0.012303431 (at rest 0.0073466439).
+// The ten-digit figures below repeat this calculation in Python's doubles (math.tanh, exp,
+// ** on the published form, not the library's rearranged one), from the complete run's
+// zero-speed components to sixteen digits.
 
 TEST(ForwardSpeedByHand, EachFactorTheLiftAndTheTotal) {
     const Particulars ship = completeRunShip(6.0);
     const Derived derived = deriveParticulars(ship);
     expectRelative("friction factor", frictionSpeedFactor(ship, derived), 1.313217181, 1e-9);
     expectRelative("eddy factor", eddySpeedFactor(ship, derived), 0.2151662747, 1e-9);
-    expectRelative("wave factor", waveSpeedFactor(ship, derived), 3.164192521, 1e-9);
+    expectRelative("wave factor", waveSpeedFactor(ship, derived), 4.456210406, 1e-9);
     expectRelative("BLHAT", liftComponent(ship, derived), 0.002651691792, 1e-9);
 
     const DampingComponents d = rollDamping(ship, derived);
     expectRelative("BFHAT", d.BFHAT, 3.695590851e-05, 1e-9);
     // The zero-speed wave component agrees with the complete run to nine digits.
-    expectRelative("BWHAT", d.BWHAT, 2.991534739e-03, 5e-9);
+    expectRelative("BWHAT", d.BWHAT, 4.213052190e-03, 5e-9);
     expectRelative("BEHAT", d.BEHAT, 2.662973672e-04, 1e-9);
     expectRelative("BBKHAT", d.BBKHAT, 5.135433326e-03, 1e-9);
     EXPECT_EQ(d.BLHAT, liftComponent(ship, derived));
-    expectRelative("B44HAT", d.B44HAT, 0.01108191313, 2e-9);
+    expectRelative("B44HAT", d.B44HAT, 0.01230343058, 2e-9);
 }
 
 // The fit puts the lift wholly into B1: its share is B44L = rho * 21127.585 = 21655774 N m s/rad
@@ -166,13 +169,19 @@ TEST(ForwardSpeedFactors, EddyHalvesAtReducedFrequency25) {
 }
 
 // Far above Omega = 0.25 the tanh is 1 and the hump gone: the factor is A2 (3.8158241 for the
-// hand-worked ship). At Omega = 0 the factor is 1 to within 0.1 % for xi >= 0.1 (the reading
-// 20 Omega - 0.3 would give 3.7 at xi = 0.1): the reference hull's xi is 0.623 at 6 s, 0.224
-// at 10 s, 0.114 at 14 s.
-TEST(ForwardSpeedFactors, WaveTendsToA2AndStartsAtOne) {
+// hand-worked ship). At Omega = 0.3 the tanh is 0, so the factor is
+// 0.5 [(A2 + 1) + (2 A1 - A2 - 1) exp(-0.375)] = 0.5 [4.8158241 + 6.3200560 * 0.68728928]
+// = 4.5797654 for that ship (the unsourced 20 Omega - 7 would give 3.5075). At Omega = 0 the
+// factor is 1 to within 0.1 % for xi >= 0.1 (the reading 20 Omega - 0.3 would give 3.7 at
+// xi = 0.1): the reference hull's xi is 0.623 at 6 s, 0.224 at 10 s, 0.114 at 14 s.
+TEST(ForwardSpeedFactors, WaveTendsToA2StepsAtOmega0Point3AndStartsAtOne) {
     const Particulars fast = completeRunShip(100.0);  // Omega = 5.34
     expectRelative("wave factor at Omega 5.34", waveSpeedFactor(fast, deriveParticulars(fast)),
                    3.815824081, 1e-9);
+    const Derived still = deriveParticulars(completeRunShip(0.0));
+    const Particulars atStep = completeRunShip(0.3 * kGravity / still.omega);
+    expectRelative("wave factor at Omega 0.3", waveSpeedFactor(atStep, deriveParticulars(atStep)),
+                   4.579765393, 1e-9);
     for (const double Tw : {6.0, 10.0, 14.0}) {
         Particulars atRest = referenceHullAt(0.0);
         atRest.Tw = Tw;

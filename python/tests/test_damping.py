@@ -338,8 +338,8 @@ def test_at_speed_the_components_are_the_hand_worked_figures():
                   period=12, bk_length=0.25, bk_breadth=0.02)
     result = rolldamp.damping(**worked, speed=[0.0, 6.0])
     assert result.BLHAT[0] == 0.0 and math.copysign(1.0, result.BLHAT[0]) == 1.0
-    figures = dict(BFHAT=3.69559e-5, BWHAT=2.99153e-3, BEHAT=2.66297e-4, BBKHAT=5.13543e-3,
-                   BLHAT=2.65169e-3, B44HAT=1.10819e-2)
+    figures = dict(BFHAT=3.69559e-5, BWHAT=4.21305e-3, BEHAT=2.66297e-4, BBKHAT=5.13543e-3,
+                   BLHAT=2.65169e-3, B44HAT=1.23034e-2)
     for name, figure in figures.items():
         assert six_digits(getattr(result, name)[1]) == six_digits(figure), name
 

@@ -122,12 +122,12 @@ double liftComponent(const Particulars& particulars, const Derived& derived);
 // (1978), Ikeda et al. (1978) and, for friction, Tamiya & Komura (1972):
 //   friction (eq. 41)  1 + 4.1 U / (omega Lpp)
 //   eddy (eq. 45)      (0.04 K)^2 / (1 + (0.04 K)^2), K = omega Lpp / U
-//   wave (eqs. 31-32)  0.5 [(A2 + 1) + (A2 - 1) tanh(20 Omega - 7)
+//   wave (eqs. 31-32)  0.5 [(A2 + 1) + (A2 - 1) tanh(20 (Omega - 0.3))
 //                           + (2 A1 - A2 - 1) exp(-150 (Omega - 0.25)^2)],
 //                      Omega = U omega / g, xi = omega^2 d / g,
 //                      A1 = 1 + xi^-1.2 exp(-2 xi), A2 = 0.5 + xi^-1 exp(-2 xi)
-// (the tanh argument as the 1978 formula is reproduced; wave.cpp evaluates the factor in an
-// equivalent form without cancellation).
+// (the tanh argument read with the brackets that eq. 31 lost in print; wave.cpp says why and
+// evaluates the factor in an equivalent form without cancellation).
 // The hull lift (eqs. 33-36), with rho cancelled:
 //   BLHAT = (U Lpp d kN l0 lR / 2) [1 - 1.4 OG / lR + 0.7 OG^2 / (l0 lR)] / (volume B^2)
 //           sqrt(B / 2g),  l0 = 0.3 d, lR = 0.5 d, OG = OG/d d,
