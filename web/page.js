@@ -92,7 +92,6 @@
       },
       caseWarnings: () => text(Module._rd_case_warnings()).split(';').filter(Boolean),
       rollAmplitude: () => Module._rd_roll_amplitude(),
-      csvHasSpeed: Module._rd_csv_has_speed() === 1,
       fitRefusal: () => refusalFrom(Module._rd_fit_refusal()),
       fit() {
         const estimated = Module._rd_fit() === 1;
@@ -568,10 +567,9 @@
   }
 
   // Downloads need a computed case: none before the first valid input.
-  let csvLacksSpeed = false;
   function enableDownloads(enabled) {
     document.getElementById('download-json').disabled = !enabled;
-    for (const button of document.querySelectorAll('[data-download]')) button.disabled = !enabled || csvLacksSpeed;
+    for (const button of document.querySelectorAll('[data-download]')) button.disabled = !enabled;
   }
 
   // The case, then the decay record's analysis with the ship as it now stands.
@@ -627,10 +625,6 @@
     if (fitted && fitted.solverRefusal) warnings.push(`Damping for simulation tools: ${fitted.solverRefusal}.`);
     status.className = warnings.length ? 'warn' : '';
     status.textContent = warnings.join(' ');
-    // rolldamp-sweep's CSV does not name the speed yet: at speed a curve's rows would not say
-    // what they were computed at, so none is offered until it does.
-    csvLacksSpeed = results.speed !== 0 && !lib.csvHasSpeed;
-    document.getElementById('csv-speed-note').hidden = !csvLacksSpeed;
     enableDownloads(true);
     const roll = lib.rollAmplitude();
     const ranges = curveRanges(values, results, roll);
