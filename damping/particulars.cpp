@@ -79,6 +79,8 @@ double rangedValue(const Particulars& p, const Derived& derived, RangedQuantity 
             return p.lBKOverLpp;
         case RangedQuantity::BBKOverB:
             return p.bBKOverB;
+        case RangedQuantity::Froude:
+            return froudeNumber(p.speed, p.Lpp);
     }
     return std::nan("");
 }

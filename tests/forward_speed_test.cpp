@@ -9,7 +9,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
 #include "tests/support/named_ships.h"
@@ -312,6 +315,82 @@ TEST(ForwardSpeedForms, FroudeNumberAndKnots) {
     for (const double Lpp : {20.0, 150.0, 400.0})
         for (const double froude : {0.05, 0.2, 0.35})
             EXPECT_NEAR(froudeNumber(speedFromFroude(froude, Lpp), Lpp), froude, 2e-16 * 0.35);
+}
+
+// ---------------------------------------------------------------------------------------
+// The method is for displacement ships: a Froude number above 0.5 is flagged as a range
+// left, bit 7 of the mask and "froude" among the warnings, in every front end through the
+// library (the sweep's warnings column, Python, the page) and as a warning of the fit. For
+// the reference hull sqrt(g Lpp) = sqrt(9.8100004 * 100) = 31.320920 m/s: 15.66 m/s is
+// Fn 0.49998531, 15.67 m/s Fn 0.50030459.
+
+struct FroudeLimitCase {
+    const char* what;
+    double speed;
+    bool flagged;
+};
+
+TEST(ForwardSpeedLimit, FroudeNumberAbove0Point5IsFlagged) {
+    constexpr unsigned kFroudeBit = 1u << 7;
+    static_assert(kValidityRanges[7].quantity == RangedQuantity::Froude);
+    const FroudeLimitCase cases[] = {
+        {"at rest", 0.0, false},
+        {"Fn 0.49998", 15.66, false},
+        {"Fn 0.50030", 15.67, true},
+        {"Fn 3e198, far beyond any ship", 1e200, true},
+    };
+    for (const FroudeLimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Particulars ship = referenceHullAt(c.speed);
+        const Derived derived = deriveParticulars(ship);
+        EXPECT_EQ(outOfRangeMask(ship, derived), c.flagged ? kFroudeBit : 0u);
+        EXPECT_EQ(caseWarnings(ship, derived, rollDamping(ship, derived), {}),
+                  c.flagged ? "froude" : "");
+    }
+}
+
+// The fit names the Froude number with the limit and why; below the limit it says nothing of
+// the speed. The complete run's ship at 23.02 m/s is Fn 23.02 / 38.359873 = 0.60010...
+TEST(ForwardSpeedLimit, TheFitWarnsAboveFroude0Point5) {
+    FitInput input;
+    input.metacentricHeight = 1.5;
+    const auto froudeWarnings = [&](double speed) {
+        input.particulars = completeRunShip(speed);
+        std::vector<FitWarning> found;
+        for (const FitWarning& warning : fitRollDamping(input).warnings)
+            if (warning.code == "froude") found.push_back(warning);
+        return found;
+    };
+    EXPECT_TRUE(froudeWarnings(19.17).empty());  // Fn 0.49974
+    const std::vector<FitWarning> fast = froudeWarnings(23.02);
+    ASSERT_EQ(fast.size(), 1u);
+    EXPECT_EQ(fast[0].message.rfind("froude = 0.60010", 0), 0u) << fast[0].message;
+    const std::string_view why =
+        " lies above the method's limit 0.5: the method is for displacement ships";
+    EXPECT_TRUE(fast[0].message.ends_with(why)) << fast[0].message;
+}
+
+// A result of a ship at speed that is not finite is named as every other one is, the lift
+// too (it is written beside the others). A hull of Lpp 1e-10 m (Lpp/B 1, B/d 3, the
+// reference hull's coefficients, kN = 2 pi / 3 + 0.1 * 4.055 = 2.50) at 1e307 m/s: the lift
+// 0.075 U d^2 kN 2.26 / (Cb B^3) sqrt(B / 2g) = 0.075 U (1 / 9e-10) 2.50 * 2.26 / 0.7 *
+// 2.26e-6 = 1.5e3 U is 1.5e310, and the friction factor 4.1 U / (omega Lpp) = 6.5e317: both
+// overflow, and so do B44HAT and B44 = B44HAT rho volume B^2 sqrt(2g / B) (a volume of
+// 2.3e-31 m^3 and B^2 = 1e-20 m^2, above zero); the eddy factor c^2 / (c^2 + U^2) is 0 and
+// the wave component finite. Every ratio lies in its range, omegaHat (tiny) too; Fn does not.
+TEST(ForwardSpeedLimit, ANonFiniteLiftIsNamedLikeTheOtherResults) {
+    Particulars ship = referenceHullAt(1e307);
+    ship.Lpp = 1e-10;
+    ship.LppOverB = 1.0;
+    const Derived derived = deriveParticulars(ship);
+    const DampingComponents damping = rollDamping(ship, derived);
+    EXPECT_EQ(damping.BLHAT, kInf);
+    EXPECT_EQ(caseWarnings(ship, derived, damping, {}),
+              "froude;BFHAT=inf;B44HAT=inf;B44=inf;BLHAT=inf");
+    // At rest the lift is +0 and not named; the same hull's results are finite.
+    ship.speed = 0.0;
+    const Derived still = deriveParticulars(ship);
+    EXPECT_EQ(caseWarnings(ship, still, rollDamping(ship, still), {}), "");
 }
 
 // ---------------------------------------------------------------------------------------

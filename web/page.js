@@ -38,6 +38,7 @@
   const OPTIONAL = ['gm', 'natural-period'];
   const KNOTS = 'knots';
   const SPEED = 'speed'; // the library's name of the speed [m/s]
+  const FROUDE = 'froude'; // the library's name of the Froude number, and of its range
 
   // The binding's buffers and series of the decay analysis (web/binding.cpp).
   const DECAY_BUFFERS = { bytes: 0, name: 1, time: 2, roll: 3 };
@@ -229,6 +230,10 @@
     }
     for (const name of [...lib.particulars, ...SETTINGS, SPEED]) {
       if (name === SPEED ? !field(KNOTS) : !field(name)) problems.push(`no field for the library's input ${name}`);
+    }
+    // The knots field shows the range of the Froude number: the library must have both.
+    if (!lib.table.some((entry) => entry.name === FROUDE) || !lib.ranges.some((range) => range.name === FROUDE)) {
+      problems.push(`no input and range of validity ${FROUDE} for the speed field`);
     }
     if (problems.length) throw new Error(`The page's fields do not match the library's inputs: ${problems.join('; ')}`);
   }
@@ -474,8 +479,15 @@
       let isOutside = flagged.has(name);
       let message;
       if (name === 'period') { ranged = rangeOf.omegaHat; isOutside = flagged.has('omegaHat'); }
+      // The library flags the speed by its Froude number (a displacement ship's limit).
+      if (name === KNOTS) isOutside = flagged.has(FROUDE);
       if (refused) {
         message = `${refusal.name} ${refusal.reason}`;
+      } else if (name === KNOTS) {
+        if (!results) message = '';
+        else if (results.speed === 0) message = 'at rest';
+        else message = `U = ${displayNumber(results.speed, 4)} m/s, Fn = ${displayNumber(results.froude, 4)}`;
+        if (results && isOutside) message += `: ⚠ above the method's Fn ${rangeOf[FROUDE].upper}, a displacement ship's limit: computed, accuracy unknown`;
       } else if (ranged) {
         const what = name === 'period' ? `ω̂ ${rangeText(ranged)}` : rangeText(ranged);
         message = isOutside
@@ -489,10 +501,6 @@
         message = 'for the damping ratio ζ and the fit for simulation tools';
       } else if (name === 'natural-period') {
         message = 'for the fit; empty: the IMO estimate from B, B/d, Lpp and GM';
-      } else if (name === KNOTS) {
-        if (!results) message = '';
-        else if (results.speed === 0) message = 'at rest';
-        else message = `U = ${displayNumber(results.speed, 4)} m/s, Fn = ${displayNumber(results.froude, 4)}`;
       } else {
         message = '';
       }

@@ -122,11 +122,13 @@ function caseOptions(state) {
 }
 
 // The sweep's warnings column, sorted as the page shows it: the ranges left, as the field
-// names them (omegaHat by the period), and the components below zero.
+// names them (omegaHat by the period, the Froude number by the knots), and the components
+// below zero.
 function sweepWarnings(expected) {
   const warnings = expected.warnings ? expected.warnings.split(';') : [];
+  const fieldOf = { omegaHat: 'period', froude: 'knots' };
   return {
-    fields: warnings.filter((w) => !w.includes('<') && !w.includes('=')).map((w) => (w === 'omegaHat' ? 'period' : w)).sort(),
+    fields: warnings.filter((w) => !w.includes('<') && !w.includes('=')).map((w) => fieldOf[w] ?? w).sort(),
     negative: warnings.filter((w) => w.endsWith('<0')).map((w) => w.slice(0, -2)),
   };
 }
@@ -453,7 +455,7 @@ describe('forward speed', () => {
   const cases = [
     { what: 'the reference ship at 15 knots with GM 1.5 m', state: { knots: '15', gm: '1.5' } },
     { what: 'a tanker at 12.5 knots without bilge keels in fresh water', state: { lpp: '250', 'lpp-b': '5.6', 'b-d': '2.6', cb: '0.82', cm: '0.99', 'og-d': '0.1', 'bilge-keels': 'no', knots: '12.5', rho: '1000' } },
-    { what: 'a small fast ship beyond Fn 0.4', state: { lpp: '40', period: '5', knots: '30' } },
+    { what: 'a small fast ship at Fn 0.78, beyond a displacement ship', state: { lpp: '40', period: '5', knots: '30' } },
   ];
   for (const { what, state } of cases) {
     test(what, async () => {
@@ -464,10 +466,14 @@ describe('forward speed', () => {
       for (const quantity of [...QUANTITIES, 'BLHAT', ...(state.gm ? ['zeta'] : [])]) assert.equal(shown[quantity], expected[quantity], quantity);
       assert.ok(Number(shown.BLHAT) > 0, 'the hull lifts at speed');
       const flagged = [];
-      for (const name of PARTICULARS) if ((await fieldState(name)).outside) flagged.push(name);
+      for (const name of [...PARTICULARS, 'knots']) if ((await fieldState(name)).outside) flagged.push(name);
       assert.deepEqual(flagged.sort(), sweepWarnings(expected).fields);
-      // Beside the field: U in m/s and Fn = U / sqrt(g Lpp), g the method's 9.81 as a float.
-      const [u, fn] = (await fieldState('knots')).note.match(/^U = ([\d.]+) m\/s, Fn = ([\d.]+)$/).slice(1).map(Number);
+      // Beside the field: U in m/s and Fn = U / sqrt(g Lpp), g the method's 9.81 as a float;
+      // above Fn 0.5 (a displacement ship's limit, the library's range) the flag and why.
+      const note = (await fieldState('knots')).note;
+      const [u, fn] = note.match(/^U = ([\d.]+) m\/s, Fn = ([\d.]+)/).slice(1).map(Number);
+      assert.equal(note.endsWith(": ⚠ above the method's Fn 0.5, a displacement ship's limit: computed, accuracy unknown"), fn > 0.5, note);
+      assert.equal(flagged.includes('knots'), fn > 0.5);
       assert.equal(u, Number(speed.toPrecision(4)));
       assert.equal(fn, Number((speed / Math.sqrt(Math.fround(9.81) * Number(caseOptions(state).lpp))).toPrecision(4)));
       // The curves at speed: the speed chart is the library's at each Froude number.

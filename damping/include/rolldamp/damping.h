@@ -161,8 +161,11 @@ double dimensionalDamping(double B44HAT, const Particulars& particulars, const D
                           double waterDensity = kSeaWaterDensity);
 
 // The quantities whose values the method was fitted over, named as the inputs are (omegaHat,
-// derived from the wave period, by its own name).
-enum class RangedQuantity { BOverD, Cb, Cm, OGOverD, OmegaHat, LBKOverLpp, BBKOverB };
+// derived from the wave period, by its own name), and the Froude number of the ship's speed:
+// the method is for displacement ships, and the speed terms were fitted to conventional
+// merchant hulls, so a speed above Fn 0.5 (a planing or semi-planing regime) is flagged,
+// although the sources state no Froude number range (docs/forward-speed.md).
+enum class RangedQuantity { BOverD, Cb, Cm, OGOverD, OmegaHat, LBKOverLpp, BBKOverB, Froude };
 
 struct ValidityRange {
     RangedQuantity quantity;
@@ -172,7 +175,7 @@ struct ValidityRange {
 };
 
 // In the order of RangedQuantity. Each bound is the double nearest to its decimal.
-inline constexpr std::array<ValidityRange, 7> kValidityRanges{{
+inline constexpr std::array<ValidityRange, 8> kValidityRanges{{
     {RangedQuantity::BOverD, nameOf(Input::BOverD), 2.5, 4.5},
     {RangedQuantity::Cb, nameOf(Input::Cb), 0.5, 0.85},
     {RangedQuantity::Cm, nameOf(Input::Cm), 0.9, 0.99},
@@ -180,6 +183,7 @@ inline constexpr std::array<ValidityRange, 7> kValidityRanges{{
     {RangedQuantity::OmegaHat, "omegaHat", -std::numeric_limits<double>::infinity(), 1.0},
     {RangedQuantity::LBKOverLpp, nameOf(Input::BilgeKeelLength), 0.05, 0.4},
     {RangedQuantity::BBKOverB, nameOf(Input::BilgeKeelBreadth), 0.01, 0.06},
+    {RangedQuantity::Froude, nameOf(Input::Froude), -std::numeric_limits<double>::infinity(), 0.5},
 }};
 
 constexpr const ValidityRange& validityRange(RangedQuantity quantity) {
@@ -194,7 +198,8 @@ constexpr bool isWithin(double value, const ValidityRange& range) {
 double rangedValue(const Particulars& particulars, const Derived& derived, RangedQuantity quantity);
 
 // One bit per entry of kValidityRanges (bit i for entry i) for each value outside its
-// range, NaN included. The bilge keel ratios count only for a ship with bilge keels.
+// range, NaN included. The bilge keel ratios count only for a ship with bilge keels; the
+// Froude number is froudeNumber(speed, Lpp), 0 at rest.
 unsigned outOfRangeMask(const Particulars& particulars, const Derived& derived);
 
 // The first particular, in the order of the struct, that the model cannot give a meaningful
