@@ -42,12 +42,13 @@ char* writeCaseWarnings(char* first, const Particulars& p, const Derived& derive
     for (const std::string_view name : negativeComponents(damping)) append(name, "<0");
     // So that an empty text always means a finite case.
     const std::size_t count = settings.metacentricHeight ? values.size() : kZetaResult;
-    for (std::size_t r = 0; r < count; ++r) {
-        if (std::isfinite(values[r])) continue;
-        append(kResultColumns[r].name, std::isnan(values[r]) ? "=nan"
-                                       : values[r] > 0      ? "=inf"
-                                                            : "=-inf");
-    }
+    const auto appendNonFinite = [&](std::string_view name, double value) {
+        if (std::isfinite(value)) return;
+        append(name, std::isnan(value) ? "=nan" : value > 0 ? "=inf" : "=-inf");
+    };
+    for (std::size_t r = 0; r < count; ++r) appendNonFinite(kResultColumns[r].name, values[r]);
+    // The lift, a result of a ship at speed only (+0 at rest), where the tools write it: last.
+    appendNonFinite("BLHAT", damping.BLHAT);
     return at;
 }
 

@@ -48,6 +48,9 @@ FitWarning rangeWarning(const ValidityRange& range, double value) {
     std::string message = std::string(range.name) + " = " + shortestText(value);
     if (range.quantity == RangedQuantity::OmegaHat)
         message += " at the natural period lies above the method's limit " + shortestText(range.upper);
+    else if (range.quantity == RangedQuantity::Froude)
+        message += " lies above the method's limit " + shortestText(range.upper) +
+                   ": the method is for displacement ships";
     else
         message += " lies outside the method's range of validity " + shortestText(range.lower) +
                    " to " + shortestText(range.upper);

@@ -80,6 +80,8 @@ double rangedValue(const Particulars& p, const Derived& derived, RangedQuantity 
             return p.lBKOverLpp;
         case RangedQuantity::BBKOverB:
             return p.bBKOverB;
+        case RangedQuantity::Froude:
+            return froudeNumber(derived.speed, p.Lpp);
     }
     return std::nan("");
 }

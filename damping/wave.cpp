@@ -174,13 +174,14 @@ double waveComponent(const Particulars& p, const Derived& derived) {
 }
 
 double waveSpeedFactor(const Particulars&, const Derived& derived) {
-    // The argument of tanh: ITTC 7.5-02-07-04.5 (2021) eq. 31 prints 20 Omega - 0.3, which
-    // does not give the zero-speed damping at Omega = 0 (at xi = 0.1 the bracket would be
-    // 3.7). The 1978 formula is usually reproduced with 20 Omega - 7, which gives 1 at
-    // Omega = 0 to within 0.1 % for xi >= 0.1 (0.2 % at xi = 0.05). The reading
-    // 20 (Omega - 0.3) also gives 1 there but differs from this one by up to 30 % for
-    // 0.2 < Omega < 0.5.
-    constexpr double kTanhOffset = 7.0;
+    // The argument of tanh is 20 (Omega - 0.3) = 20 Omega - kTanhOffset. ITTC 7.5-02-07-04.5
+    // (2021) eq. 31 prints 20 Omega - 0.3, which does not give the zero-speed damping at
+    // Omega = 0 (at xi = 0.1 the bracket would be 3.7) and puts the step before the hump at
+    // Omega = 0.25; it reads as 20 (Omega - 0.3) with the brackets lost in typesetting, which
+    // gives 1 at Omega = 0 (within 0.1 % for xi >= 0.1), rises to the hump near 0.25 and
+    // settles to A2. The form 20 Omega - 7 has no source: it moves the step to Omega = 0.35
+    // and differs from this one by up to 30 % for 0.2 < Omega < 0.5.
+    constexpr double kTanhOffset = 6.0;
 
     const double omegaOverGravity = derived.omega / kGravity;
     const double Omega = derived.speed * omegaOverGravity;

@@ -79,9 +79,9 @@ std::string footer() {
            "BBKHAT, B44HAT, B44 [N m s/rad] (from " + o(Input::WaterDensity) + "), zeta (with " +
            o(Input::MetacentricHeight) + ") and warnings: the\n"
            "values outside the method's ranges of validity and any result that is not finite\n"
-           "(such rows are kept); at speed speed, froude and BLHAT follow. --svg: the components\n"
-           "stacked (the lift too at speed) and B44HAT as a line\n"
-           "against the one particular that varies (against omegaHat when the period varies).\n"
+           "(such rows are kept); with a speed (0 too) speed, froude and BLHAT follow. --svg: the\n"
+           "components stacked (the lift too at speed) and B44HAT as a line against the one\n"
+           "particular that varies (against omegaHat when the period varies).\n"
            "An output FILE is replaced only when the run succeeds (through a symbolic link, with\n"
            "its mode); - is standard output.\n"
            "\n"
@@ -289,11 +289,12 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
             const std::size_t o = bySpeed ? kParticularCount : kParticularCount + 1;
             request.speedForm = optionInput(o);
             request.speedGiven = true;
+            request.withSpeed = true;
             request.values[kSpeedInput] =
                 readOptionValues(optionName(request.speedForm), joinedList(valueTexts[o]));
-            // A run whose every speed is 0 is the ship at rest: today's columns alone.
+            // A chart whose every speed is 0 is that of the ship at rest.
             for (const ValueRange& range : request.values[kSpeedInput].items)
-                if (range.first != 0.0 || lastValue(range) != 0.0) request.withSpeed = true;
+                if (range.first != 0.0 || lastValue(range) != 0.0) request.atSpeed = true;
         }
         if (rowCount(request) > kMaxCombinations)
             throw UsageError("the sweep has more than " + std::to_string(kMaxCombinations) +

@@ -65,7 +65,7 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
     std::string hull, conditions;
     for (std::size_t c : inputsInUse(request)) {
         // A speed of 0 alone is the ship at rest, charted as such.
-        if (c == varying || (c == kSpeedInput && !request.withSpeed)) continue;
+        if (c == varying || (c == kSpeedInput && !request.atSpeed)) continue;
         double value = valueAt(request.values[c].items.front(), 0);
         // As the CSV's roll column: the amplitude the model takes.
         if (c == kRollColumn) value = rolldamp::rollAmplitudeDeg({.phiDeg = value});
@@ -89,7 +89,7 @@ ChartText chartText(const SweepRequest& request, std::size_t varying) {
     }
     if (!request.withBilgeKeel) conditions += ", no bilge keels";
     text.subtitleLines = {hull, conditions};
-    text.withLift = request.withSpeed;
+    text.withLift = request.atSpeed;
     return text;
 }
 

@@ -24,11 +24,14 @@ inline constexpr std::size_t kSweptInputCount = kSpeedInput + 1;
 struct SweepRequest {
     std::array<rolldamp::io::ValueSet, kSweptInputCount>
         values;                                        // per swept input; unused for cases
-    // The speed's form: Input::Speed or Input::Froude, and whether any run is at speed (the
-    // speed columns are written). A cases file with a speed or froude column is at speed.
+    // The speed's form: Input::Speed or Input::Froude. The speed columns are written whenever
+    // a speed was given (--speed, --froude, or a speed or froude column), whatever its value,
+    // so that a script looping over speeds gets one shape of CSV, at rest too; the chart
+    // stacks the lift only when some run is at a speed other than 0.
     rolldamp::Input speedForm = rolldamp::Input::Speed;
     bool speedGiven = false;                           // --speed or --froude given
-    bool withSpeed = false;
+    bool withSpeed = false;                            // the speed columns are written
+    bool atSpeed = false;                              // some --speed or --froude is not 0
     bool withBilgeKeel = false;                        // the sweep's bilge keel columns given
     std::unique_ptr<rolldamp::io::CasesReader> cases;  // set for --cases, its header read
     // The files named, each resolved once, when the command line is read: the file the

@@ -9,7 +9,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
 #include "tests/support/named_ships.h"
@@ -56,11 +59,11 @@ void expectRelative(const char* name, double actual, double expected, double tol
 // xi = omega^2 d / g = 0.27415524 * 7.2115385 / 9.8100004 = 0.20153730;
 // exp(-2 xi) = 0.66826224, xi^-1.2 = 6.8355501, 1 / xi = 4.9618606;
 // A1 = 1 + 6.8355501 * 0.66826224 = 5.5679400, A2 = 0.5 + 4.9618606 * 0.66826224 = 3.8158241;
-// tanh(20 Omega - 7) = tanh(-0.59512745) = -0.53357330;
+// tanh(20 (Omega - 0.3)) = tanh(0.40487255) = 0.38411036;
 // exp(-150 (Omega - 0.25)^2) = exp(-150 * 0.0049341672) = 0.47705424;
-// 0.5 [4.8158241 + 2.8158241 * (-0.53357330) + 6.3200560 * 0.47705424]
-//   = 0.5 [4.8158241 - 1.5024486 + 3.0150095] = 3.1641925.
-// (Read as tanh(20 (Omega - 0.3)) = tanh(0.40487) the factor would be 4.4562.)
+// 0.5 [4.8158241 + 2.8158241 * 0.38411036 + 6.3200560 * 0.47705424]
+//   = 0.5 [4.8158241 + 1.0815872 + 3.0150095] = 4.4562104.
+// (With the unsourced argument 20 Omega - 7 = -0.59512745 the factor would be 3.1641925.)
 // Lift: kappa = 0.3 (Cm 0.98 > 0.97); 2 pi d / Lpp = 0.30207597,
 // 4.1 B / Lpp - 0.045 = 0.63076923 - 0.045 = 0.58576923, kN = 0.30207597 + 0.3 * 0.58576923
 // = 0.47780674; l0 = 0.3 d = 2.1634615, lR = 0.5 d = 3.6057692, OG = -0.2 d = -1.4423077;
@@ -71,27 +74,30 @@ void expectRelative(const char* name, double actual, double expected, double tol
 // sqrt(B / 2g) = 1.0845247 s; BLHAT = 21127.585 / (16225.962 * 532.54438) * 1.0845247
 //   = 0.0026516918.
 // Components: the complete run's zero-speed figures times the factors:
-// BFHAT 2.8141505e-5 * 1.3132172 = 3.6955909e-5, BWHAT 9.4543386e-4 * 3.1641925 =
-// 2.9915347e-3, BEHAT 1.2376353e-3 * 0.21516627 = 2.6629737e-4, BBKHAT 5.1354333e-3
-// unchanged; B44HAT = 3.6955909e-5 + 2.9915347e-3 + 2.6629737e-4 + 5.1354333e-3 +
-// 2.6516918e-3 = 0.011081913 (at rest 0.0073466439).
+// BFHAT 2.8141505e-5 * 1.3132172 = 3.6955909e-5, BWHAT 9.4543386e-4 * 4.4562104 =
+// 4.2130522e-3, BEHAT 1.2376353e-3 * 0.21516627 = 2.6629737e-4, BBKHAT 5.1354333e-3
+// unchanged; B44HAT = 3.6955909e-5 + 4.2130522e-3 + 2.6629737e-4 + 5.1354333e-3 +
+// 2.6516918e-3 = 0.012303431 (at rest 0.0073466439).
+// The ten-digit figures below repeat this calculation in Python's doubles (math.tanh, exp,
+// ** on the published form, not the library's rearranged one), from the complete run's
+// zero-speed components to sixteen digits.
 
 TEST(ForwardSpeedByHand, EachFactorTheLiftAndTheTotal) {
     const Particulars ship = completeRunShip(6.0);
     const Derived derived = deriveParticulars(ship);
     expectRelative("friction factor", frictionSpeedFactor(ship, derived), 1.313217181, 1e-9);
     expectRelative("eddy factor", eddySpeedFactor(ship, derived), 0.2151662747, 1e-9);
-    expectRelative("wave factor", waveSpeedFactor(ship, derived), 3.164192521, 1e-9);
+    expectRelative("wave factor", waveSpeedFactor(ship, derived), 4.456210406, 1e-9);
     expectRelative("BLHAT", liftComponent(ship, derived), 0.002651691792, 1e-9);
 
     const DampingComponents d = rollDamping(ship, derived);
     expectRelative("BFHAT", d.BFHAT, 3.695590851e-05, 1e-9);
     // The zero-speed wave component agrees with the complete run to nine digits.
-    expectRelative("BWHAT", d.BWHAT, 2.991534739e-03, 5e-9);
+    expectRelative("BWHAT", d.BWHAT, 4.213052190e-03, 5e-9);
     expectRelative("BEHAT", d.BEHAT, 2.662973672e-04, 1e-9);
     expectRelative("BBKHAT", d.BBKHAT, 5.135433326e-03, 1e-9);
     EXPECT_EQ(d.BLHAT, liftComponent(ship, derived));
-    expectRelative("B44HAT", d.B44HAT, 0.01108191313, 2e-9);
+    expectRelative("B44HAT", d.B44HAT, 0.01230343058, 2e-9);
 }
 
 // The fit puts the lift wholly into B1: its share is B44L = rho * 21127.585 = 21655774 N m s/rad
@@ -169,13 +175,19 @@ TEST(ForwardSpeedFactors, EddyHalvesAtReducedFrequency25) {
 }
 
 // Far above Omega = 0.25 the tanh is 1 and the hump gone: the factor is A2 (3.8158241 for the
-// hand-worked ship). At Omega = 0 the factor is 1 to within 0.1 % for xi >= 0.1 (the reading
-// 20 Omega - 0.3 would give 3.7 at xi = 0.1): the reference hull's xi is 0.623 at 6 s, 0.224
-// at 10 s, 0.114 at 14 s.
-TEST(ForwardSpeedFactors, WaveTendsToA2AndStartsAtOne) {
+// hand-worked ship). At Omega = 0.3 the tanh is 0, so the factor is
+// 0.5 [(A2 + 1) + (2 A1 - A2 - 1) exp(-0.375)] = 0.5 [4.8158241 + 6.3200560 * 0.68728928]
+// = 4.5797654 for that ship (the unsourced 20 Omega - 7 would give 3.5075). At Omega = 0 the
+// factor is 1 to within 0.1 % for xi >= 0.1 (the reading 20 Omega - 0.3 would give 3.7 at
+// xi = 0.1): the reference hull's xi is 0.623 at 6 s, 0.224 at 10 s, 0.114 at 14 s.
+TEST(ForwardSpeedFactors, WaveTendsToA2StepsAtOmega0Point3AndStartsAtOne) {
     const Particulars fast = completeRunShip(100.0);  // Omega = 5.34
     expectRelative("wave factor at Omega 5.34", waveSpeedFactor(fast, deriveParticulars(fast)),
                    3.815824081, 1e-9);
+    const Derived still = deriveParticulars(completeRunShip(0.0));
+    const Particulars atStep = completeRunShip(0.3 * kGravity / still.omega);
+    expectRelative("wave factor at Omega 0.3", waveSpeedFactor(atStep, deriveParticulars(atStep)),
+                   4.579765393, 1e-9);
     for (const double Tw : {6.0, 10.0, 14.0}) {
         Particulars atRest = referenceHullAt(0.0);
         atRest.Tw = Tw;
@@ -333,6 +345,82 @@ TEST(ForwardSpeedForms, FroudeNumberAndKnots) {
     for (const double Lpp : {20.0, 150.0, 400.0})
         for (const double froude : {0.05, 0.2, 0.35})
             EXPECT_NEAR(froudeNumber(speedFromFroude(froude, Lpp), Lpp), froude, 2e-16 * 0.35);
+}
+
+// ---------------------------------------------------------------------------------------
+// The method is for displacement ships: a Froude number above 0.5 is flagged as a range
+// left, bit 7 of the mask and "froude" among the warnings, in every front end through the
+// library (the sweep's warnings column, Python, the page) and as a warning of the fit. For
+// the reference hull sqrt(g Lpp) = sqrt(9.8100004 * 100) = 31.320920 m/s: 15.66 m/s is
+// Fn 0.49998531, 15.67 m/s Fn 0.50030459.
+
+struct FroudeLimitCase {
+    const char* what;
+    double speed;
+    bool flagged;
+};
+
+TEST(ForwardSpeedLimit, FroudeNumberAbove0Point5IsFlagged) {
+    constexpr unsigned kFroudeBit = 1u << 7;
+    static_assert(kValidityRanges[7].quantity == RangedQuantity::Froude);
+    const FroudeLimitCase cases[] = {
+        {"at rest", 0.0, false},
+        {"Fn 0.49998", 15.66, false},
+        {"Fn 0.50030", 15.67, true},
+        {"Fn 3e198, far beyond any ship", 1e200, true},
+    };
+    for (const FroudeLimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Particulars ship = referenceHullAt(c.speed);
+        const Derived derived = deriveParticulars(ship);
+        EXPECT_EQ(outOfRangeMask(ship, derived), c.flagged ? kFroudeBit : 0u);
+        EXPECT_EQ(caseWarnings(ship, derived, rollDamping(ship, derived), {}),
+                  c.flagged ? "froude" : "");
+    }
+}
+
+// The fit names the Froude number with the limit and why; below the limit it says nothing of
+// the speed. The complete run's ship at 23.02 m/s is Fn 23.02 / 38.359873 = 0.60010...
+TEST(ForwardSpeedLimit, TheFitWarnsAboveFroude0Point5) {
+    FitInput input;
+    input.metacentricHeight = 1.5;
+    const auto froudeWarnings = [&](double speed) {
+        input.particulars = completeRunShip(speed);
+        std::vector<FitWarning> found;
+        for (const FitWarning& warning : fitRollDamping(input).warnings)
+            if (warning.code == "froude") found.push_back(warning);
+        return found;
+    };
+    EXPECT_TRUE(froudeWarnings(19.17).empty());  // Fn 0.49974
+    const std::vector<FitWarning> fast = froudeWarnings(23.02);
+    ASSERT_EQ(fast.size(), 1u);
+    EXPECT_EQ(fast[0].message.rfind("froude = 0.60010", 0), 0u) << fast[0].message;
+    const std::string_view why =
+        " lies above the method's limit 0.5: the method is for displacement ships";
+    EXPECT_TRUE(fast[0].message.ends_with(why)) << fast[0].message;
+}
+
+// A result of a ship at speed that is not finite is named as every other one is, the lift
+// too (it is written beside the others). A hull of Lpp 1e-10 m (Lpp/B 1, B/d 3, the
+// reference hull's coefficients, kN = 2 pi / 3 + 0.1 * 4.055 = 2.50) at 1e307 m/s: the lift
+// 0.075 U d^2 kN 2.26 / (Cb B^3) sqrt(B / 2g) = 0.075 U (1 / 9e-10) 2.50 * 2.26 / 0.7 *
+// 2.26e-6 = 1.5e3 U is 1.5e310, and the friction factor 4.1 U / (omega Lpp) = 6.5e317: both
+// overflow, and so do B44HAT and B44 = B44HAT rho volume B^2 sqrt(2g / B) (a volume of
+// 2.3e-31 m^3 and B^2 = 1e-20 m^2, above zero); the eddy factor c^2 / (c^2 + U^2) is 0 and
+// the wave component finite. Every ratio lies in its range, omegaHat (tiny) too; Fn does not.
+TEST(ForwardSpeedLimit, ANonFiniteLiftIsNamedLikeTheOtherResults) {
+    Particulars ship = referenceHullAt(1e307);
+    ship.Lpp = 1e-10;
+    ship.LppOverB = 1.0;
+    const Derived derived = deriveParticulars(ship);
+    const DampingComponents damping = rollDamping(ship, derived);
+    EXPECT_EQ(damping.BLHAT, kInf);
+    EXPECT_EQ(caseWarnings(ship, derived, damping, {}),
+              "froude;BFHAT=inf;B44HAT=inf;B44=inf;BLHAT=inf");
+    // At rest the lift is +0 and not named; the same hull's results are finite.
+    ship.speed = 0.0;
+    const Derived still = deriveParticulars(ship);
+    EXPECT_EQ(caseWarnings(ship, still, rollDamping(ship, still), {}), "");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -220,21 +220,42 @@ TEST(SweepCases, FileAndStandardInputGiveTheLibrarysRows) {
 // 6481.48 m^3; B44 = B44HAT * rho * volume * B^2 * sqrt(2 * 9.81 / B) = 1.24312e7 N m s/rad
 // at rho = 1025 and 1.21280e7 at rho = 1000; zeta = B44HAT * omegaHat * B / GM = 0.0399488
 // at GM = 1.5 m. Six digits in, so agreement to about one part in a million.
-// At rest, a speed of 0 in either form changes no byte: the CSV (with zeta), the chart.
-TEST(SweepSpeed, SpeedZeroIsTheShipAtRestByteForByte) {
+// A speed given is a shape of CSV, whatever its value: --speed 0, --speed 0,0 and --froude 0
+// write the rows of the run without a speed, byte for byte, with speed, froude and BLHAT
+// appended as 0,0,0, so that a script looping over speeds reads the same columns at rest.
+// The chart of a single speed of 0 is the ship's at rest, byte for byte (two speeds vary,
+// and a chart takes one varying value).
+TEST(SweepSpeed, SpeedZeroWritesTheSpeedColumnsAndTheRowsAtRest) {
     TempDir dir;
-    const auto outputs = [&](const Arguments& speed) {
+    const auto outputs = [&](const Arguments& speed, bool chart) {
         Arguments arguments = referenceWith({{"--period", "6:20:2"}}, kBilgeKeels);
-        arguments.insert(arguments.end(), {"--gm", "1.5", "--svg", "chart.svg"});
+        arguments.insert(arguments.end(), {"--gm", "1.5"});
+        if (chart) arguments.insert(arguments.end(), {"--svg", "chart.svg"});
         arguments.insert(arguments.end(), speed.begin(), speed.end());
         const ProgramOutcome outcome = runSweep(arguments, {}, dir.path());
         EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
-        return std::pair{outcome.out, readFileBytes(dir.file("chart.svg"))};
+        return std::pair{linesOf(outcome.out), chart ? readFileBytes(dir.file("chart.svg")) : ""};
     };
-    const auto atRest = outputs({});
-    EXPECT_EQ(outputs({"--speed", "0"}), atRest);
-    EXPECT_EQ(outputs({"--froude", "0"}), atRest);
+    const auto atRest = outputs({}, true);
+    ASSERT_EQ(atRest.first.size(), 9u);
+    EXPECT_EQ(atRest.first[0].find("speed"), std::string::npos);
     EXPECT_EQ(atRest.second.find("BLHAT"), std::string::npos);
+    const struct {
+        Arguments speed;
+        std::size_t rowsPerPeriod;
+    } cases[] = {{{"--speed", "0"}, 1}, {{"--froude", "0"}, 1}, {{"--speed", "0,0"}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed[0] + " " + c.speed[1]);
+        const bool chart = c.rowsPerPeriod == 1;
+        const auto [lines, svg] = outputs(c.speed, chart);
+        ASSERT_EQ(lines.size(), 1 + c.rowsPerPeriod * (atRest.first.size() - 1));
+        EXPECT_EQ(lines[0], atRest.first[0] + ",speed,froude,BLHAT");
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], atRest.first[1 + (i - 1) / c.rowsPerPeriod] + ",0,0,0") << "row " << i;
+        if (chart) {
+            EXPECT_EQ(svg, atRest.second);
+        }
+    }
 }
 
 // A run at speed keeps every column of a run at rest where it was, and appends speed, froude
@@ -289,6 +310,14 @@ TEST(SweepSpeed, FroudeNumberIsItsSpeed) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], linesOf(byFroude.out)[1]);
     EXPECT_EQ(lines[2], linesOf(runSweep(kReferenceShip).out)[1] + ",0,0,0");
+
+    // A speed column of zeros is a speed given: its columns are written.
+    const ProgramOutcome zeros = runSweep({"--cases", "-"}, "lpp,lpp-b,b-d,cb,cm,og-d,roll,period,speed\n"
+                                                            "100,6,3,0.7,0.95,-0.3,10,10,0\n");
+    ASSERT_EQ(zeros.exitStatus, 0) << zeros.err;
+    const std::vector<std::string> atRest = linesOf(runSweep(kReferenceShip).out);
+    EXPECT_EQ(linesOf(zeros.out),
+              (std::vector<std::string>{atRest[0] + ",speed,froude,BLHAT", atRest[1] + ",0,0,0"}));
 }
 
 TEST(SweepColumns, DimensionalDampingAndCriticalRatioByHand) {

@@ -302,13 +302,6 @@ EMSCRIPTEN_KEEPALIVE double rd_roll_amplitude() {
     return rolldamp::rollAmplitudeDeg(particularsFromInputs());
 }
 
-// Whether the sweep's CSV names the speed: a CSV of a ship at speed without it would lose
-// what its rows were computed at.
-EMSCRIPTEN_KEEPALIVE int rd_csv_has_speed() {
-    const std::string header = csvHeader(DimensionalSettings{});
-    return header.find(rolldamp::nameOf(rolldamp::Input::Speed)) != std::string::npos ? 1 : 0;
-}
-
 // The warnings of the current inputs, as the sweep's warnings column writes them.
 EMSCRIPTEN_KEEPALIVE const char* rd_case_warnings() {
     const rolldamp::Particulars particulars = particularsFromInputs();
@@ -341,19 +334,24 @@ EMSCRIPTEN_KEEPALIVE double* rd_curve(int swept, double first, double last, int 
     return curve;
 }
 
-// The same curve as rolldamp-sweep's CSV, header included; "" if it cannot be written.
+// The same curve as rolldamp-sweep's CSV, header included; "" if it cannot be written. A
+// ship at speed carries the sweep's speed columns, as rolldamp-sweep --speed writes them, so
+// that every row says what it was computed at; a ship at rest (the knots empty or 0) has
+// the columns of a sweep without a speed.
 EMSCRIPTEN_KEEPALIVE const char* rd_curve_csv(int swept, double first, double last, int count) {
     lastText.clear();
     try {
         const DimensionalSettings settings = dimensionalSettingsFromInputs();
-        StringSink out;
-        out.append(csvHeader(settings));
-        CsvRowWriter writer(out, settings);
         rolldamp::Particulars particulars = particularsFromInputs();
+        const bool atSpeed = particulars.speed != 0.0;
+        StringSink out;
+        out.append(csvHeader(settings, atSpeed));
+        CsvRowWriter writer(out, settings, atSpeed);
         for (int i = 0; i < count; ++i) {
             setSwept(particulars, swept, gridPoint(first, last, count, i));
             const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
-            writer.writeRow(particulars, derived, rolldamp::rollDamping(particulars, derived));
+            writer.writeRow(particulars, derived, rolldamp::rollDamping(particulars, derived),
+                            rolldamp::froudeNumber(particulars.speed, particulars.Lpp));
         }
         lastText = out.text();
     } catch (const std::exception&) {

@@ -38,6 +38,7 @@
   const OPTIONAL = ['gm', 'natural-period'];
   const KNOTS = 'knots';
   const SPEED = 'speed'; // the library's name of the speed [m/s]
+  const FROUDE = 'froude'; // the library's name of the Froude number, and of its range
 
   // The binding's buffers and series of the decay analysis (web/binding.cpp).
   const DECAY_BUFFERS = { bytes: 0, name: 1, time: 2, roll: 3 };
@@ -92,7 +93,6 @@
       },
       caseWarnings: () => text(Module._rd_case_warnings()).split(';').filter(Boolean),
       rollAmplitude: () => Module._rd_roll_amplitude(),
-      csvHasSpeed: Module._rd_csv_has_speed() === 1,
       fitRefusal: () => refusalFrom(Module._rd_fit_refusal()),
       fit() {
         const estimated = Module._rd_fit() === 1;
@@ -237,6 +237,10 @@
     }
     for (const name of [...lib.particulars, ...SETTINGS, SPEED]) {
       if (name === SPEED ? !field(KNOTS) : !field(name)) problems.push(`no field for the library's input ${name}`);
+    }
+    // The knots field shows the range of the Froude number: the library must have both.
+    if (!lib.table.some((entry) => entry.name === FROUDE) || !lib.ranges.some((range) => range.name === FROUDE)) {
+      problems.push(`no input and range of validity ${FROUDE} for the speed field`);
     }
     if (problems.length) throw new Error(`The page's fields do not match the library's inputs: ${problems.join('; ')}`);
   }
@@ -482,8 +486,15 @@
       let isOutside = flagged.has(name);
       let message;
       if (name === 'period') { ranged = rangeOf.omegaHat; isOutside = flagged.has('omegaHat'); }
+      // The library flags the speed by its Froude number (a displacement ship's limit).
+      if (name === KNOTS) isOutside = flagged.has(FROUDE);
       if (refused) {
         message = `${refusal.name} ${refusal.reason}`;
+      } else if (name === KNOTS) {
+        if (!results) message = '';
+        else if (results.speed === 0) message = 'at rest';
+        else message = `U = ${displayNumber(results.speed, 4)} m/s, Fn = ${displayNumber(results.froude, 4)}`;
+        if (results && isOutside) message += `: ⚠ above the method's Fn ${rangeOf[FROUDE].upper}, a displacement ship's limit: computed, accuracy unknown`;
       } else if (ranged) {
         const what = name === 'period' ? `ω̂ ${rangeText(ranged)}` : rangeText(ranged);
         message = isOutside
@@ -497,10 +508,6 @@
         message = 'for the damping ratio ζ and the fit for simulation tools';
       } else if (name === 'natural-period') {
         message = 'for the fit; empty: the IMO estimate from B, B/d, Lpp and GM';
-      } else if (name === KNOTS) {
-        if (!results) message = '';
-        else if (results.speed === 0) message = 'at rest';
-        else message = `U = ${displayNumber(results.speed, 4)} m/s, Fn = ${displayNumber(results.froude, 4)}`;
       } else {
         message = '';
       }
@@ -575,10 +582,9 @@
   }
 
   // Downloads need a computed case: none before the first valid input.
-  let csvLacksSpeed = false;
   function enableDownloads(enabled) {
     document.getElementById('download-json').disabled = !enabled;
-    for (const button of document.querySelectorAll('[data-download]')) button.disabled = !enabled || csvLacksSpeed;
+    for (const button of document.querySelectorAll('[data-download]')) button.disabled = !enabled;
   }
 
   // The case, then the decay record's analysis with the ship as it now stands.
@@ -634,10 +640,6 @@
     if (fitted && fitted.solverRefusal) warnings.push(`Damping for simulation tools: ${fitted.solverRefusal}.`);
     status.className = warnings.length ? 'warn' : '';
     status.textContent = warnings.join(' ');
-    // rolldamp-sweep's CSV does not name the speed yet: at speed a curve's rows would not say
-    // what they were computed at, so none is offered until it does.
-    csvLacksSpeed = results.speed !== 0 && !lib.csvHasSpeed;
-    document.getElementById('csv-speed-note').hidden = !csvLacksSpeed;
     enableDownloads(true);
     const roll = lib.rollAmplitude();
     const ranges = curveRanges(values, results, roll);

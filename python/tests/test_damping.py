@@ -256,6 +256,10 @@ OUT_OF_RANGE = [
     (dict(period=4.0), {"omegaHat"}),
     (dict(bk_length=0.04, bk_breadth=0.07), {"bk_length", "bk_breadth"}),
     (dict(bk_length=None, bk_breadth=None, b_d=5.0), {"b_d"}),
+    # A displacement ship's speed: sqrt(g Lpp) = 31.3209 m/s, so 15.67 m/s is Fn 0.50030.
+    (dict(speed=15.67), {"froude"}),
+    (dict(froude=0.6), {"froude"}),
+    (dict(froude=1e200), {"froude"}),
 ]
 
 
@@ -278,13 +282,21 @@ def test_warnings_name_the_ranges_and_negative_components_as_rolldamp_sweep_does
     # on the same ship writes this warnings field.
     tiny_roll = rolldamp.damping(**dict(REFERENCE, roll=[10, 1e-300]))
     assert list(tiny_roll.warnings()) == ["", "BFHAT=inf;B44HAT=inf;B44=inf"]
+    # At speed: 15.66 m/s is Fn 0.49999, 15.67 m/s Fn 0.50030 (sqrt(g Lpp) = 31.3209 m/s).
+    assert list(rolldamp.damping(**REFERENCE, speed=[0, 15.66, 15.67]).warnings()) == [
+        "", "", "froude"]
+    # A hull of 1e-10 m at 1e307 m/s: the lift (about 1.5e3 U) and the friction overflow
+    # (tests/forward_speed_test.cpp works it); the lift is named last, as the sweep writes it.
+    absurd = rolldamp.damping(**dict(REFERENCE, lpp=1e-10, lpp_b=1.0), speed=1e307)
+    assert absurd.warnings() == "froude;BFHAT=inf;B44HAT=inf;B44=inf;BLHAT=inf"
 
 
 def test_validity_ranges_are_the_methods():
-    # The README's table of ranges.
+    # The README's table of ranges, and the limit of a displacement ship's Froude number.
     assert rolldamp.VALIDITY_RANGES == {
         "b_d": (2.5, 4.5), "cb": (0.5, 0.85), "cm": (0.9, 0.99), "og_d": (-1.5, 0.2),
-        "omegaHat": (-math.inf, 1.0), "bk_length": (0.05, 0.4), "bk_breadth": (0.01, 0.06)}
+        "omegaHat": (-math.inf, 1.0), "bk_length": (0.05, 0.4), "bk_breadth": (0.01, 0.06),
+        "froude": (-math.inf, 0.5)}
 
 
 def test_dimensional_damping_is_b44_in_newton_metre_seconds():
@@ -338,8 +350,8 @@ def test_at_speed_the_components_are_the_hand_worked_figures():
                   period=12, bk_length=0.25, bk_breadth=0.02)
     result = rolldamp.damping(**worked, speed=[0.0, 6.0])
     assert result.BLHAT[0] == 0.0 and math.copysign(1.0, result.BLHAT[0]) == 1.0
-    figures = dict(BFHAT=3.69559e-5, BWHAT=2.99153e-3, BEHAT=2.66297e-4, BBKHAT=5.13543e-3,
-                   BLHAT=2.65169e-3, B44HAT=1.10819e-2)
+    figures = dict(BFHAT=3.69559e-5, BWHAT=4.21305e-3, BEHAT=2.66297e-4, BBKHAT=5.13543e-3,
+                   BLHAT=2.65169e-3, B44HAT=1.23034e-2)
     for name, figure in figures.items():
         assert six_digits(getattr(result, name)[1]) == six_digits(figure), name
 

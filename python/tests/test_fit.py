@@ -141,6 +141,14 @@ def test_at_speed_the_lift_is_in_the_linear_damping():
         rolldamp.fit(**SHIP, speed=5.0, froude=froude)
 
 
+def test_above_froude_0_5_the_fit_warns_of_a_displacement_ships_limit():
+    codes = lambda result: [warning["code"] for warning in result["warnings"]]
+    assert "froude" not in codes(rolldamp.fit(**SHIP, froude=0.5))
+    fast = rolldamp.fit(**SHIP, froude=0.75)
+    assert {"code": "froude", "message": "froude = 0.75 lies above the method's limit 0.5: the "
+            "method is for displacement ships"} in fast["warnings"]
+
+
 def json_numbers(value):
     """A result as rolldamp-fit's JSON reads back: a number that is not finite is null."""
     if isinstance(value, dict):

@@ -122,11 +122,13 @@ function caseOptions(state) {
 }
 
 // The sweep's warnings column, sorted as the page shows it: the ranges left, as the field
-// names them (omegaHat by the period), and the components below zero.
+// names them (omegaHat by the period, the Froude number by the knots), and the components
+// below zero.
 function sweepWarnings(expected) {
   const warnings = expected.warnings ? expected.warnings.split(';') : [];
+  const fieldOf = { omegaHat: 'period', froude: 'knots' };
   return {
-    fields: warnings.filter((w) => !w.includes('<') && !w.includes('=')).map((w) => (w === 'omegaHat' ? 'period' : w)).sort(),
+    fields: warnings.filter((w) => !w.includes('<') && !w.includes('=')).map((w) => fieldOf[w] ?? w).sort(),
     negative: warnings.filter((w) => w.endsWith('<0')).map((w) => w.slice(0, -2)),
   };
 }
@@ -448,12 +450,12 @@ describe('editing', () => {
 });
 
 describe('forward speed', () => {
-  // rolldamp-sweep takes no speed yet: the reference is the library built natively
-  // (native_case, native_fit), at the speed the knots are in m/s.
+  // The reference is the library built natively (native_case, native_fit), at the speed the
+  // knots are in m/s; the curves' CSV at speed is compared with rolldamp-sweep's in 'downloads'.
   const cases = [
     { what: 'the reference ship at 15 knots with GM 1.5 m', state: { knots: '15', gm: '1.5' } },
     { what: 'a tanker at 12.5 knots without bilge keels in fresh water', state: { lpp: '250', 'lpp-b': '5.6', 'b-d': '2.6', cb: '0.82', cm: '0.99', 'og-d': '0.1', 'bilge-keels': 'no', knots: '12.5', rho: '1000' } },
-    { what: 'a small fast ship beyond Fn 0.4', state: { lpp: '40', period: '5', knots: '30' } },
+    { what: 'a small fast ship at Fn 0.78, beyond a displacement ship', state: { lpp: '40', period: '5', knots: '30' } },
   ];
   for (const { what, state } of cases) {
     test(what, async () => {
@@ -464,10 +466,14 @@ describe('forward speed', () => {
       for (const quantity of [...QUANTITIES, 'BLHAT', ...(state.gm ? ['zeta'] : [])]) assert.equal(shown[quantity], expected[quantity], quantity);
       assert.ok(Number(shown.BLHAT) > 0, 'the hull lifts at speed');
       const flagged = [];
-      for (const name of PARTICULARS) if ((await fieldState(name)).outside) flagged.push(name);
+      for (const name of [...PARTICULARS, 'knots']) if ((await fieldState(name)).outside) flagged.push(name);
       assert.deepEqual(flagged.sort(), sweepWarnings(expected).fields);
-      // Beside the field: U in m/s and Fn = U / sqrt(g Lpp), g the method's 9.81 as a float.
-      const [u, fn] = (await fieldState('knots')).note.match(/^U = ([\d.]+) m\/s, Fn = ([\d.]+)$/).slice(1).map(Number);
+      // Beside the field: U in m/s and Fn = U / sqrt(g Lpp), g the method's 9.81 as a float;
+      // above Fn 0.5 (a displacement ship's limit, the library's range) the flag and why.
+      const note = (await fieldState('knots')).note;
+      const [u, fn] = note.match(/^U = ([\d.]+) m\/s, Fn = ([\d.]+)/).slice(1).map(Number);
+      assert.equal(note.endsWith(": ⚠ above the method's Fn 0.5, a displacement ship's limit: computed, accuracy unknown"), fn > 0.5, note);
+      assert.equal(flagged.includes('knots'), fn > 0.5);
       assert.equal(u, Number(speed.toPrecision(4)));
       assert.equal(fn, Number((speed / Math.sqrt(Math.fround(9.81) * Number(caseOptions(state).lpp))).toPrecision(4)));
       // The curves at speed: the speed chart is the library's at each Froude number.
@@ -483,9 +489,8 @@ describe('forward speed', () => {
       const periodCurve = await page.evaluate(() => window.rolldamp.curve('period'));
       const atPeriod = nativeCase({ ...caseOptions(state), period: periodCurve[40][0], speed });
       assert.equal(periodCurve[40][7], Number(atPeriod.B44HAT), 'the period curve is at the speed typed');
-      // The sweep's CSV has no speed column yet: no curve at speed downloads without it.
-      assert.deepEqual(await page.$$eval('[data-download]', (buttons) => buttons.map((b) => b.disabled)), [true, true]);
-      assert.equal(await page.$eval('#csv-speed-note', (n) => n.hidden), false);
+      // The curves download at speed as at rest (their CSV names the speed; see 'downloads').
+      assert.deepEqual(await page.$$eval('[data-download]', (buttons) => buttons.map((b) => b.disabled)), [false, false]);
       assert.equal(await page.$eval('#download-json', (b) => b.disabled), false);
     });
   }
@@ -614,20 +619,25 @@ describe('damping for simulation tools (the fit at the natural period)', () => {
 describe('downloads', () => {
   // The page writes the curves with the sweep's own row writer; the native program, asked
   // for the same rows (the swept values read back from the download), must give the
-  // same bytes.
-  for (const swept of ['period', 'roll']) {
-    test(`the ${swept} curve as CSV is rolldamp-sweep's output for the same rows`, async () => {
-      await openPage({ gm: '1.5' });
-      fs.rmSync(path.join(downloads, `rolldamp-${swept}.csv`), { force: true });
-      await page.click(`[data-download="${swept}"]`);
-      const csv = await waitForDownload(`rolldamp-${swept}.csv`);
-      const rows = parseCsv(csv);
-      assert.equal(rows.length, 240, 'one row per point of the chart');
-      const sweptValues = rows.map((row) => row[swept]);
-      const native = sweepCsv({ ...caseOptions({}), gm: '1.5', [swept]: sweptValues.join(',') });
-      assert.equal(csv.split('\n')[0], native.split('\n')[0], 'the sweep\'s header');
-      assert.equal(csv, native);
-    });
+  // same bytes: at rest without the speed columns, at speed with rolldamp-sweep --speed's
+  // speed, froude and BLHAT.
+  for (const knots of ['', '15']) {
+    for (const swept of ['period', 'roll']) {
+      test(`the ${swept} curve as CSV is rolldamp-sweep's output for the same rows${knots ? ` at ${knots} knots` : ''}`, async () => {
+        await openPage(knots ? { gm: '1.5', knots } : { gm: '1.5' });
+        fs.rmSync(path.join(downloads, `rolldamp-${swept}.csv`), { force: true });
+        await page.click(`[data-download="${swept}"]`);
+        const csv = await waitForDownload(`rolldamp-${swept}.csv`);
+        const rows = parseCsv(csv);
+        assert.equal(rows.length, 240, 'one row per point of the chart');
+        const sweptValues = rows.map((row) => row[swept]);
+        const speed = knots ? metresPerSecond(knots) : undefined;
+        const native = sweepCsv({ ...caseOptions({}), gm: '1.5', [swept]: sweptValues.join(','), speed });
+        assert.equal(csv.split('\n')[0], native.split('\n')[0], 'the sweep\'s header');
+        assert.equal(csv.split('\n')[0].endsWith(',warnings,speed,froude,BLHAT'), !!knots);
+        assert.equal(csv, native);
+      });
+    }
   }
 
   test('the inputs and results as JSON', async () => {

@@ -55,8 +55,9 @@ inline constexpr std::size_t kCaseWarningsCapacity = 512;
 // The warnings of one case, short names joined by ';': the ranges of validity the case lies
 // outside of (as kValidityRanges names them), each component below zero as NAME<0 (see
 // negativeComponents), then each result that is not finite as NAME=nan, NAME=inf or
-// NAME=-inf (zeta only with a metacentric height). An empty text is a finite case inside
-// every range with no negative component. Writes at first, which must have room for
+// NAME=-inf (zeta only with a metacentric height), the hull lift BLHAT of a ship at speed
+// last. An empty text is a finite case inside every range (the Froude number's among them)
+// with no negative component. Writes at first, which must have room for
 // kCaseWarningsCapacity characters, and returns the end of what was written.
 char* writeCaseWarnings(char* first, const Particulars& particulars, const Derived& derived,
                         const DampingComponents& damping, const ResultValues& values,

@@ -124,12 +124,12 @@ double liftComponent(const Particulars& particulars, const Derived& derived);
 // (1978), Ikeda et al. (1978) and, for friction, Tamiya & Komura (1972):
 //   friction (eq. 41)  1 + 4.1 U / (omega Lpp)
 //   eddy (eq. 45)      (0.04 K)^2 / (1 + (0.04 K)^2), K = omega Lpp / U
-//   wave (eqs. 31-32)  0.5 [(A2 + 1) + (A2 - 1) tanh(20 Omega - 7)
+//   wave (eqs. 31-32)  0.5 [(A2 + 1) + (A2 - 1) tanh(20 (Omega - 0.3))
 //                           + (2 A1 - A2 - 1) exp(-150 (Omega - 0.25)^2)],
 //                      Omega = U omega / g, xi = omega^2 d / g,
 //                      A1 = 1 + xi^-1.2 exp(-2 xi), A2 = 0.5 + xi^-1 exp(-2 xi)
-// (the tanh argument as the 1978 formula is reproduced; wave.cpp evaluates the factor in an
-// equivalent form without cancellation).
+// (the tanh argument read with the brackets that eq. 31 lost in print; wave.cpp says why and
+// evaluates the factor in an equivalent form without cancellation).
 // The hull lift (eqs. 33-36), with rho cancelled:
 //   BLHAT = (U Lpp d kN l0 lR / 2) [1 - 1.4 OG / lR + 0.7 OG^2 / (l0 lR)] / (volume B^2)
 //           sqrt(B / 2g),  l0 = 0.3 d, lR = 0.5 d, OG = OG/d d,
@@ -163,8 +163,11 @@ double dimensionalDamping(double B44HAT, const Particulars& particulars, const D
                           double waterDensity = kSeaWaterDensity);
 
 // The quantities whose values the method was fitted over, named as the inputs are (omegaHat,
-// derived from the wave period, by its own name).
-enum class RangedQuantity { BOverD, Cb, Cm, OGOverD, OmegaHat, LBKOverLpp, BBKOverB };
+// derived from the wave period, by its own name), and the Froude number of the ship's speed:
+// the method is for displacement ships, and the speed terms were fitted to conventional
+// merchant hulls, so a speed above Fn 0.5 (a planing or semi-planing regime) is flagged,
+// although the sources state no Froude number range (docs/forward-speed.md).
+enum class RangedQuantity { BOverD, Cb, Cm, OGOverD, OmegaHat, LBKOverLpp, BBKOverB, Froude };
 
 struct ValidityRange {
     RangedQuantity quantity;
@@ -174,7 +177,7 @@ struct ValidityRange {
 };
 
 // In the order of RangedQuantity. Each bound is the double nearest to its decimal.
-inline constexpr std::array<ValidityRange, 7> kValidityRanges{{
+inline constexpr std::array<ValidityRange, 8> kValidityRanges{{
     {RangedQuantity::BOverD, nameOf(Input::BOverD), 2.5, 4.5},
     {RangedQuantity::Cb, nameOf(Input::Cb), 0.5, 0.85},
     {RangedQuantity::Cm, nameOf(Input::Cm), 0.9, 0.99},
@@ -182,6 +185,7 @@ inline constexpr std::array<ValidityRange, 7> kValidityRanges{{
     {RangedQuantity::OmegaHat, "omegaHat", -std::numeric_limits<double>::infinity(), 1.0},
     {RangedQuantity::LBKOverLpp, nameOf(Input::BilgeKeelLength), 0.05, 0.4},
     {RangedQuantity::BBKOverB, nameOf(Input::BilgeKeelBreadth), 0.01, 0.06},
+    {RangedQuantity::Froude, nameOf(Input::Froude), -std::numeric_limits<double>::infinity(), 0.5},
 }};
 
 constexpr const ValidityRange& validityRange(RangedQuantity quantity) {
@@ -196,7 +200,8 @@ constexpr bool isWithin(double value, const ValidityRange& range) {
 double rangedValue(const Particulars& particulars, const Derived& derived, RangedQuantity quantity);
 
 // One bit per entry of kValidityRanges (bit i for entry i) for each value outside its
-// range, NaN included. The bilge keel ratios count only for a ship with bilge keels.
+// range, NaN included. The bilge keel ratios count only for a ship with bilge keels; the
+// Froude number is froudeNumber(speed, Lpp), 0 at rest.
 unsigned outOfRangeMask(const Particulars& particulars, const Derived& derived);
 
 // The first particular, in the order of the struct, that the model cannot give a meaningful

@@ -134,7 +134,8 @@ class Damping:
     @property
     def out_of_range(self) -> Dict[str, Any]:
         """For each range of VALIDITY_RANGES (``b_d``, ``cb``, ``cm``, ``og_d``,
-        ``omegaHat``, ``bk_length``, ``bk_breadth``), True where the case lies outside it.
+        ``omegaHat``, ``bk_length``, ``bk_breadth``, and ``froude``: a Froude number above
+        0.5, beyond a displacement ship), True where the case lies outside it.
         Such cases are computed all the same; the method was not fitted there."""
         return {
             name: ((self.range_mask >> bit) & 1).astype(bool)
