@@ -338,6 +338,13 @@ const ErrorCase kErrorCases[] = {
     {referenceWith({}, {"--bk-length", "--gm", "1.5"}), "", "--bk-length needs a value (see --help)"},
     {referenceWith({}, {"--gm"}), "", "--gm needs a value (see --help)"},
     {referenceWith({}, {"--speed", "5", "--froude", "0.1"}), "", "give --speed or --froude, not both"},
+    // One rule for a repeated option in every tool: refused, naming the first two values; the
+    // values of a particular go in one list (a repeat once read as one).
+    {referenceWith({{"--roll", "5"}}, {"--roll", "10", "--roll", "15"}), "",
+     "--roll is given more than once ('5', '10'); write one list: --roll 5,10,15"},
+    {referenceWith({}, {"--gm", "1.5", "--gm", "1.5"}), "", "--gm is given more than once ('1.5', '1.5')"},
+    // -o and --output are one option; the case adds --output out.csv.
+    {referenceWith({}, {"-o", "a.csv"}), "", "--output is given more than once ('a.csv', 'out.csv')"},
     {referenceWith({}, {"--speed", "-1:5:1"}), "",
      "--speed: -1 refused: speed must be a finite number, 0 or greater: the speed terms are for a "
      "ship running ahead"},
