@@ -23,25 +23,15 @@ using rolldamp::io::quoteForMessage;
 
 namespace {
 
-constexpr auto kParticulars = rolldamp::io::kParticularsSection;
-
 // The ship as the other tools name it, for B1, B2 and the method's prediction: the
 // particulars but the roll amplitude and the wave period (the decay gives its own), GM,
 // rho and the speed.
-constexpr rolldamp::io::InputOption kShipOptions[] = {
-    {Input::Lpp, OptionForm::Number, "", kParticulars},
-    {Input::LppOverB, OptionForm::Number, "", kParticulars},
-    {Input::BOverD, OptionForm::Number, "", kParticulars},
-    {Input::Cb, OptionForm::Number, "", kParticulars},
-    {Input::Cm, OptionForm::Number, "", kParticulars},
-    {Input::OGOverD, OptionForm::Number, "", kParticulars},
-    {Input::BilgeKeelLength, OptionForm::Number, "", kParticulars},
-    {Input::BilgeKeelBreadth, OptionForm::Number, "", kParticulars},
-    {Input::MetacentricHeight, OptionForm::Number, " (with the particulars: B1 and B2)"},
-    {Input::WaterDensity, OptionForm::Number, " (1025)"},
-    {Input::Speed, OptionForm::Number, " (0: at rest)"},
-    {Input::Froude, OptionForm::Number, ", instead of the speed"},
-};
+constexpr auto kShipOptions = rolldamp::io::withCondition(
+    rolldamp::io::particularOptions<rolldamp::kParticularCount - 2>(OptionForm::Number),
+    {{Input::MetacentricHeight, OptionForm::Number, " (with the particulars: B1 and B2)"},
+     {Input::WaterDensity, OptionForm::Number, " (1025)"},
+     {Input::Speed, OptionForm::Number, " (0: at rest)"},
+     {Input::Froude, OptionForm::Number, ", instead of the speed"}});
 
 int readSkip(const std::string& text) {
     double value = 0.0;
@@ -87,43 +77,33 @@ std::optional<rolldamp::DecayShip> readShip(const rolldamp::io::TypedInputs& typ
 
 std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* argv) {
     CLI::App app{kDecayDescription, "rolldamp-decay"};
-    app.footer(decayHelpFooter());
-    app.set_version_flag("--version", std::string("rolldamp-decay ") + ROLLDAMP_VERSION);
-    app.get_formatter()->column_width(34);
-
+    rolldamp::io::setUpTool(app, decayHelpFooter(),
+                            std::string("rolldamp-decay ") + ROLLDAMP_VERSION);
     DecayRequest request;
     app.add_option("files", request.files,
                    "the records of one condition, one decay a file (- for stdin)")
         ->type_name(rolldamp::io::kFileType)
         ->required();
-    app.add_option("--time", request.columns.time, "the time column [s], by name or number")
-        ->type_name("COLUMN")
-        ->group("Records");
-    app.add_option("--roll", request.columns.roll, "the roll column, by name or number")
-        ->type_name("COLUMN")
-        ->group("Records");
+    using rolldamp::io::addTextOption;
+    addTextOption(app, "--time", request.columns.time, "the time column [s], by name or number",
+                  "COLUMN", "Records");
+    addTextOption(app, "--roll", request.columns.roll, "the roll column, by name or number",
+                  "COLUMN", "Records");
     app.add_flag("--radians", request.columns.radians, "the roll is in radians, not degrees")
         ->group("Records");
-    std::string minAmplitudeText = "0.5", skipText = "0", jsonPath, hydroDynPath, svgPath;
-    app.add_option("--min-amplitude", minAmplitudeText,
-                   "leave out extremes smaller than this [deg] (0.5)")
-        ->type_name("DEG")
-        ->group("Analysis");
-    app.add_option("--skip", skipText, "leave out the first half cycles of each record (0)")
-        ->type_name("N")
-        ->group("Analysis");
+    std::string minAmplitudeText = "0.5", skipText = "0";
+    addTextOption(app, "--min-amplitude", minAmplitudeText,
+                  "leave out extremes smaller than this [deg] (0.5)", "DEG", "Analysis");
+    addTextOption(app, "--skip", skipText, "leave out the first half cycles of each record (0)",
+                  "N", "Analysis");
     rolldamp::io::InputOptions shipOptions;
     rolldamp::io::addInputOptions(app, kShipOptions, shipOptions);
-    app.add_option("--json", jsonPath, "write every result as JSON to FILE")
-        ->type_name(rolldamp::io::kFileType)
-        ->group("Outputs");
-    app.add_option("--hydrodyn", hydroDynPath,
-                   "write the measured B1 and B2 as the AddBLin and AddBQuad lines of HydroDyn")
-        ->type_name(rolldamp::io::kFileType)
-        ->group("Outputs");
-    app.add_option("--svg", svgPath, "draw the records, the fit and the extinction curve")
-        ->type_name(rolldamp::io::kFileType)
-        ->group("Outputs");
+    rolldamp::io::OutputOption outputs[] = {
+        {"--json", &request.json, "write every result as JSON to FILE"},
+        {"--hydrodyn", &request.hydroDyn,
+         "write the measured B1 and B2 as the AddBLin and AddBQuad lines of HydroDyn"},
+        {"--svg", &request.svg, "draw the records, the fit and the extinction curve"}};
+    rolldamp::io::addOutputOptions(app, outputs, "Outputs");
 
     if (!rolldamp::io::parseCommandLine<DecayUsageError>(app, argc, argv)) return std::nullopt;
     if (std::count(request.files.begin(), request.files.end(), "-") > 1)
@@ -138,13 +118,10 @@ std::optional<DecayRequest> readDecayCommandLine(int argc, const char* const* ar
                               quoteForMessage(minAmplitudeText));
     request.settings.skipHalfCycles = readSkip(skipText);
     request.ship = readShip(rolldamp::io::typedInputs(shipOptions));
-    if (!hydroDynPath.empty() && !request.ship)
+    if (!outputs[1].path.empty() && !request.ship)
         throw DecayUsageError(
             "--hydrodyn needs the ship (the particulars and --gm) for the dimensional B1 and B2");
     // An output written over a record would lose the measurement, which no run can give back.
-    const rolldamp::io::OutputOption outputs[] = {{"--json", jsonPath, &request.json},
-                                                  {"--hydrodyn", hydroDynPath, &request.hydroDyn},
-                                                  {"--svg", svgPath, &request.svg}};
     const rolldamp::io::StandardOutputText report{"the report", &request.report, ""};
     rolldamp::io::resolveOutputs(outputs, &report, {nullptr, request.files});
     return request;

@@ -173,7 +173,7 @@ void openBatch(FitRequest& request, const rolldamp::io::TypedInputs& typed,
     rolldamp::io::checkSpeedColumns(*request.cases, fitCasesColumn(Input::Speed),
                                     fitCasesColumn(Input::Froude));
     std::optional<rolldamp::io::OutputTarget> file, standardOutput;
-    const rolldamp::io::OutputOption outputs[] = {{"--output", outputPath, &file}};
+    const rolldamp::io::OutputOption outputs[] = {{"--output", &file, {}, {}, outputPath}};
     const rolldamp::io::StandardOutputText csv{"the CSV", &standardOutput, "give --output FILE"};
     rolldamp::io::resolveOutputs(outputs, outputPath.empty() ? &csv : nullptr,
                                  {request.cases.get()});

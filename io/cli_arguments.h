@@ -11,6 +11,7 @@
 
 #include "io/message_text.h"
 #include "io/option_values.h"
+#include "io/output_options.h"
 #include "io/ship_options.h"
 
 namespace rolldamp::io {
@@ -36,6 +37,30 @@ void refuseOptionWithoutValue(const CLI::App& app, int argc, const char* const* 
 inline constexpr const char* kNumberType = "NUMBER";
 inline constexpr const char* kValuesType = "VALUES";
 inline constexpr const char* kFileType = "FILE";
+
+// A tool's help and --version, and the width of its option column.
+inline void setUpTool(CLI::App& app, const std::string& footer, const std::string& version) {
+    app.footer(footer);
+    app.set_version_flag("--version", version);
+    app.get_formatter()->column_width(34);
+}
+
+// An option of one value bound to its text, of the given type, listed under section.
+inline CLI::Option* addTextOption(CLI::App& app, const std::string& name, std::string& text,
+                                  const std::string& help, const std::string& type,
+                                  const std::string& section) {
+    return app.add_option(name, text, help)->type_name(type)->group(section);
+}
+
+// The output options of the table, each a FILE bound to its path.
+inline void addOutputOptions(CLI::App& app, std::span<OutputOption> outputs,
+                             const std::string& section) {
+    for (OutputOption& output : outputs)
+        addTextOption(app,
+                      (output.alias.empty() ? "" : std::string(output.alias) + ",") +
+                          std::string(output.name),
+                      output.path, std::string(output.help), kFileType, section);
+}
 
 // The options of the inputs a tool takes (io/ship_options.h), each bound to its text. Kept
 // in place once registered: the parser writes to its texts.

@@ -15,11 +15,14 @@
 
 namespace rolldamp::io {
 
-// An output option as given: its path empty when the option is not given.
+// An output option: the command line layer registers it (io/cli_arguments.h) and sets its
+// path as typed, empty when the option is not given.
 struct OutputOption {
     std::string_view name;                // "--json"
-    std::string path;                     // as typed
     std::optional<OutputTarget>* target;  // set to the resolved file when given
+    std::string_view help = {};           // its line in --help
+    std::string_view alias = {};          // a short name too: "-o"
+    std::string path = {};
 };
 
 // The tool's own text, written to standard output unless an output option is given that

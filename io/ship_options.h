@@ -8,6 +8,8 @@
 // number (not both), checked as typed and turned into a speed with the ship's Lpp.
 // Registering them with the option parser is io/cli_arguments.h's.
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <span>
@@ -37,6 +39,33 @@ struct InputOption {
     std::string_view note = {};                    // " (1025)", " (required)"
     std::string_view section = kConditionSection;  // where --help lists it
 };
+
+// The options of the particulars every ship has, in the order of rolldamp::kInputs, each
+// taking form and listed under kParticularsSection; without the roll amplitude and the wave
+// period (N = kParticularCount - 2) for a tool that sets them itself.
+template <std::size_t N>
+constexpr std::array<InputOption, N> particularOptions(OptionForm form) {
+    static_assert(N == rolldamp::kParticularCount || N == rolldamp::kParticularCount - 2);
+    std::array<InputOption, N> options{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i) {
+        const rolldamp::Input input = rolldamp::kInputs[i].input;
+        const bool setByTool = input == rolldamp::Input::Roll || input == rolldamp::Input::Period;
+        if (N == rolldamp::kParticularCount || !setByTool)
+            options[n++] = {input, form, {}, kParticularsSection};
+    }
+    return options;
+}
+
+// A tool's input options: the particulars', then those of its condition.
+template <std::size_t N, std::size_t M>
+constexpr std::array<InputOption, N + M> withCondition(
+    const std::array<InputOption, N>& particulars, const InputOption (&condition)[M]) {
+    std::array<InputOption, N + M> options{};
+    for (std::size_t i = 0; i < N; ++i) options[i] = particulars[i];
+    for (std::size_t i = 0; i < M; ++i) options[N + i] = condition[i];
+    return options;
+}
 
 // "--lpp": the option of an input.
 std::string optionName(rolldamp::Input input);

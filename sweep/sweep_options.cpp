@@ -25,26 +25,14 @@ using rolldamp::io::TypedInputs;
 
 namespace {
 
-constexpr auto kParticulars = rolldamp::io::kParticularsSection;
-
 // Every particular takes VALUES, and so does the speed in either form; the settings of B44
 // and zeta take one number.
-constexpr rolldamp::io::InputOption kShipOptions[] = {
-    {Input::Lpp, OptionForm::Values, "", kParticulars},
-    {Input::LppOverB, OptionForm::Values, "", kParticulars},
-    {Input::BOverD, OptionForm::Values, "", kParticulars},
-    {Input::Cb, OptionForm::Values, "", kParticulars},
-    {Input::Cm, OptionForm::Values, "", kParticulars},
-    {Input::OGOverD, OptionForm::Values, "", kParticulars},
-    {Input::Roll, OptionForm::Values, "", kParticulars},
-    {Input::Period, OptionForm::Values, "", kParticulars},
-    {Input::BilgeKeelLength, OptionForm::Values, "", kParticulars},
-    {Input::BilgeKeelBreadth, OptionForm::Values, "", kParticulars},
-    {Input::Speed, OptionForm::Values, " (0: at rest)"},
-    {Input::Froude, OptionForm::Values, " (0: at rest)"},
-    {Input::WaterDensity, OptionForm::Number, " for B44 (1025)"},
-    {Input::MetacentricHeight, OptionForm::Number, ": adds column zeta"},
-};
+constexpr auto kShipOptions = rolldamp::io::withCondition(
+    rolldamp::io::particularOptions<rolldamp::kParticularCount>(OptionForm::Values),
+    {{Input::Speed, OptionForm::Values, " (0: at rest)"},
+     {Input::Froude, OptionForm::Values, " (0: at rest)"},
+     {Input::WaterDensity, OptionForm::Number, " for B44 (1025)"},
+     {Input::MetacentricHeight, OptionForm::Number, ": adds column zeta"}});
 
 // A setting of one number, by the library's rule of its input.
 double readSetting(const TypedInputs& typed, Input input) {
@@ -92,25 +80,24 @@ void readSweepValues(SweepRequest& request, const TypedInputs& typed) {
 
 std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     CLI::App app{kSweepDescription, "rolldamp-sweep"};
-    app.footer(sweepHelpFooter());
-    app.set_version_flag("--version", std::string("rolldamp-sweep ") + ROLLDAMP_VERSION);
-    app.get_formatter()->column_width(34);
+    rolldamp::io::setUpTool(app, sweepHelpFooter(),
+                            std::string("rolldamp-sweep ") + ROLLDAMP_VERSION);
     rolldamp::io::InputOptions shipOptions;
     rolldamp::io::addInputOptions(app, kShipOptions, shipOptions);
-    std::string casesPath, outputPath, chartPath, gravityText;
-    using rolldamp::io::kFileType;
-    app.add_option("--cases", casesPath, "read the ships from a CSV file (- for stdin)")
-        ->type_name(kFileType);
-    app.add_option("-o,--output", outputPath, "write the CSV to FILE, not to stdout")
-        ->type_name(kFileType);
-    app.add_option("--svg", chartPath, "also chart the damping against the varying particular")
-        ->type_name(kFileType);
+    SweepRequest request;
+    std::string casesPath, gravityText;
+    rolldamp::io::addTextOption(app, "--cases", casesPath,
+                                "read the ships from a CSV file (- for stdin)",
+                                rolldamp::io::kFileType, "Options");
+    rolldamp::io::OutputOption outputs[] = {
+        {"--output", &request.output, "write the CSV to FILE, not to stdout", "-o"},
+        {"--svg", &request.chart, "also chart the damping against the varying particular"}};
+    rolldamp::io::addOutputOptions(app, outputs, "Options");
     // Hidden: g is the method's own, for omegaHat and B44 alike. Changing it for B44 alone
     // would give a dimensional damping that disagrees with the coefficients it came from.
     app.add_option("--gravity", gravityText)->group("");
     if (!rolldamp::io::parseCommandLine<UsageError>(app, argc, argv)) return std::nullopt;
 
-    SweepRequest request;
     const TypedInputs typed = rolldamp::io::typedInputs(shipOptions);
     if (typed.count(Input::WaterDensity))
         request.dimensional.waterDensity = readSetting(typed, Input::WaterDensity);
@@ -136,14 +123,12 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
     } else {
         readSweepValues(request, typed);
     }
-    if (!chartPath.empty()) checkChartRequest(request);
+    if (!outputs[1].path.empty()) checkChartRequest(request);
     checkPhysical(request);
     // The cases file may be replaced, since it is read to its end first; not written in place.
-    const rolldamp::io::OutputOption outputs[] = {{"--output", outputPath, &request.output},
-                                                  {"--svg", chartPath, &request.chart}};
     std::optional<rolldamp::io::OutputTarget> standardOutput;
     const rolldamp::io::StandardOutputText csv{"the CSV", &standardOutput, "give --output FILE"};
-    rolldamp::io::resolveOutputs(outputs, outputPath.empty() ? &csv : nullptr,
+    rolldamp::io::resolveOutputs(outputs, outputs[0].path.empty() ? &csv : nullptr,
                                  {request.cases.get()});
     return request;
 }
