@@ -2,6 +2,7 @@
 
 #include "io/message_text.h"
 #include "io/output_file.h"
+#include "io/output_options.h"
 #include "io/progress.h"
 #include "rolldamp/number_text.h"
 
@@ -156,4 +157,25 @@ void runBatch(const FitRequest& request) {
         }
     }
     csv.commit();
+}
+
+void openBatch(FitRequest& request, const rolldamp::io::TypedInputs& typed,
+               const std::string& fitRangeText, const std::string& casesPath,
+               const std::string& outputPath) {
+    for (const auto& [option, text] : typed)
+        if (option != Input::WaterDensity)
+            throw FitUsageError("--cases cannot be combined with " + rolldamp::io::optionName(option) +
+                                ": the cases file gives it for each ship");
+    checkBatchSettings(request.input, fitRangeText);
+    request.cases = rolldamp::io::CasesReader::open(casesPath, "--cases", kFitCasesColumns);
+    rolldamp::io::checkBilgeKeelColumns(*request.cases, fitCasesColumn(Input::BilgeKeelLength),
+                                        fitCasesColumn(Input::BilgeKeelBreadth));
+    rolldamp::io::checkSpeedColumns(*request.cases, fitCasesColumn(Input::Speed),
+                                    fitCasesColumn(Input::Froude));
+    std::optional<rolldamp::io::OutputTarget> file, standardOutput;
+    const rolldamp::io::OutputOption outputs[] = {{"--output", &file, {}, {}, outputPath}};
+    const rolldamp::io::StandardOutputText csv{"the CSV", &standardOutput, "give --output FILE"};
+    rolldamp::io::resolveOutputs(outputs, outputPath.empty() ? &csv : nullptr,
+                                 {request.cases.get()});
+    request.output = file ? *file : *standardOutput;
 }

@@ -6,6 +6,7 @@
 #include "fit/fit_request.h"
 #include "io/cases_file.h"
 #include "io/cases_reader.h"
+#include "io/ship_options.h"
 
 // A batch of ships: a cases file with the sweep's particulars' columns (but roll and
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO
@@ -48,6 +49,14 @@ inline constexpr std::array<rolldamp::io::CasesColumn, kFitCasesInputs.size()> k
         return columns;
     }();
 
+
+// A batch as the command line gives it: checks the settings every row shares (only rho may
+// be given besides --cases), reads the cases file's header and resolves its CSV's output
+// (standard output without --output), which must not be the cases file written in place.
+// Throws FitUsageError.
+void openBatch(FitRequest& request, const rolldamp::io::TypedInputs& typed,
+               const std::string& fitRangeText, const std::string& casesPath,
+               const std::string& outputPath);
 
 // Refuses, before the cases file is opened, the settings every row shares (rho and the fit
 // range) when the fit cannot use them. Throws FitUsageError.

@@ -290,6 +290,34 @@ TEST_F(DecayProgram, ReportEscapesColumnNames) {
     EXPECT_EQ(outcome.out.find('\x1B'), std::string::npos);
 }
 
+// --froude Fn is the speed Fn sqrt(g Lpp), g the method's 9.81 m/s^2: the prediction is the
+// library's at the speed worked out by hand from the Froude number, and not the one at rest.
+// The method keeps g in single precision (4e-8 above 9.81), hence the tolerance.
+TEST_F(DecayProgram, FroudeNumberGivesTheShipsSpeed) {
+    writeFileBytes(dir.file("first.csv"), plainCsv(first));
+    const auto prediction = [&](const Arguments& speed) {
+        Arguments arguments{"first.csv", "--json", "-"};
+        arguments.insert(arguments.end(), kShip.begin(), kShip.end());
+        arguments.insert(arguments.end(), speed.begin(), speed.end());
+        const ProgramOutcome outcome = run(arguments, dir.path());
+        EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+        return Json::parse(outcome.out)["prediction"];
+    };
+    rolldamp::DecayInput input;
+    input.records = {first};
+    input.ship = ship();
+    input.ship->particulars.speed = 0.2 * std::sqrt(9.81 * workedExampleShip().Lpp);
+    const rolldamp::DecayResult expected = rolldamp::analyzeRollDecay(input);
+    ASSERT_TRUE(expected.dimensional);
+    const Json byFroude = prediction({"--froude", "0.2"});
+    EXPECT_NEAR(number(byFroude["linear_damping"]) / expected.dimensional->prediction.linearDamping,
+                1.0, 1e-7);
+    EXPECT_NEAR(number(byFroude["quadratic_damping"]) /
+                    expected.dimensional->prediction.quadraticDamping,
+                1.0, 1e-7);
+    EXPECT_NE(number(byFroude["linear_damping"]), number(prediction({})["linear_damping"]));
+}
+
 // An output is never the record it is made from, by whatever name it reaches it: the
 // measurement would be gone. Run by the shell, for its redirections.
 TEST_F(DecayProgram, RefusesAnOutputThatIsARecord) {
@@ -423,6 +451,14 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
         {"bad minimum amplitude", good, {"--min-amplitude", "0"}, "--min-amplitude: must be greater than 0"},
         {"bad skip", good, {"--skip", "1.5"}, "--skip: must be a whole number of half cycles from 0 to 1000000, not '1.5'"},
         {"an option without its value", good, {"--skip", "--min-amplitude"}, "--skip needs a value"},
+        // Every option at most once, a flag too; the ship's speed one way.
+        {"an option given twice", good, {}, "--skip is given more than once ('1', '2')", {"--skip", "1", "--skip", "2"}},
+        {"a flag given twice", good, {}, "--radians is given more than once", {"--radians", "--radians"}},
+        {"a particular given twice", good, kShip, "--lpp is given more than once", {"--lpp", "150"}},
+        {"both forms of the speed", good, withOptions(kShip, {"--speed", "5", "--froude", "0.1"}),
+         "give --speed or --froude, not both"},
+        {"a negative Froude number", good, withOptions(kShip, {"--froude", "-0.1"}),
+         "--froude: -0.1 refused: froude must be a finite number, 0 or greater"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -324,6 +324,23 @@ const ErrorCase kErrorCases[] = {
          return arguments;
      }(),
      "--gm is given more than once ('1.5', '2')"},
+    // The same rule for every option: a list option names its values as one list, a file
+    // option is not left to the last one given.
+    {"list option given twice",
+     [] {
+         Arguments arguments = shipWith({"--amplitudes", "5"});
+         arguments.insert(arguments.end(), {"--amplitudes", "10:20:10"});
+         return arguments;
+     }(),
+     "--amplitudes is given more than once ('5', '10:20:10'); write one list: --amplitudes "
+     "5,10:20:10"},
+    {"file option given twice",
+     [] {
+         Arguments arguments = shipWith({"--json", "a.json"});
+         arguments.insert(arguments.end(), {"--json", "b.json"});
+         return arguments;
+     }(),
+     "--json is given more than once ('a.json', 'b.json')"},
     {"two outputs to one file", shipWith({"--json", "out.txt", "--matrix", "out.txt"}),
      "--json and --matrix name the same file 'out.txt'"},
     // An unset variable (--json "$OUT"): no file would be written, with status 0.

@@ -367,6 +367,13 @@ const ErrorCase kErrorCases[] = {
     {referenceWith({}, {"--bk-length", "--gm", "1.5"}), "", "--bk-length needs a value (see --help)"},
     {referenceWith({}, {"--gm"}), "", "--gm needs a value (see --help)"},
     {referenceWith({}, {"--speed", "5", "--froude", "0.1"}), "", "give --speed or --froude, not both"},
+    // One rule for a repeated option in every tool: refused, naming the first two values; the
+    // values of a particular go in one list (a repeat once read as one).
+    {referenceWith({{"--roll", "5"}}, {"--roll", "10", "--roll", "15"}), "",
+     "--roll is given more than once ('5', '10'); write one list: --roll 5,10,15"},
+    {referenceWith({}, {"--gm", "1.5", "--gm", "1.5"}), "", "--gm is given more than once ('1.5', '1.5')"},
+    // -o and --output are one option; the case adds --output out.csv.
+    {referenceWith({}, {"-o", "a.csv"}), "", "--output is given more than once ('a.csv', 'out.csv')"},
     {referenceWith({}, {"--speed", "-1:5:1"}), "",
      "--speed: -1 refused: speed must be a finite number, 0 or greater: the speed terms are for a "
      "ship running ahead"},
@@ -769,8 +776,9 @@ TEST(SweepCases, StreamsInFlatMemory) {
     EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "peak resident memory in KiB";
 }
 
-// Out of memory is not an output that could not be written: status 3. A list of 900,000
-// values for Lpp needs some 40 MB, beyond the 30 MB of address space allowed here.
+// Out of memory is not an output that could not be written: status 3. A list of 60,000
+// values for each of the ten particulars and the speed (one argument may hold at most 128 KiB)
+// needs some 40 MB, beyond the 30 MB of address space allowed here.
 TEST(SweepStatus, OutOfMemoryIsAnInternalFailure) {
 #ifdef ROLLDAMP_UNDER_SANITIZER
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
@@ -778,10 +786,9 @@ TEST(SweepStatus, OutOfMemoryIsAnInternalFailure) {
     std::string list = "1";
     for (int i = 1; i < 60000; ++i) list += ",1";
     std::vector<std::string> argv{"/bin/sh", "-c", "ulimit -v 30000; exec \"$0\" \"$@\"", kSweep};
-    for (int i = 0; i < 15; ++i) argv.insert(argv.end(), {"--lpp", list});
-    const Arguments rest = {"--lpp-b", "6",      "--b-d", "3",      "--cb", "0.7",      "--cm",
-                            "0.95",    "--og-d", "-0.3",  "--roll", "10",   "--period", "10"};
-    argv.insert(argv.end(), rest.begin(), rest.end());
+    for (const char* option : {"--lpp", "--lpp-b", "--b-d", "--cb", "--cm", "--og-d", "--roll",
+                               "--period", "--bk-length", "--bk-breadth", "--speed"})
+        argv.insert(argv.end(), {option, list});
     const ProgramOutcome outcome = ChildProcess(argv).finish();
     EXPECT_EQ(outcome.exitStatus, 3);
     EXPECT_EQ(outcome.err, "rolldamp-sweep: out of memory\n");

@@ -1,0 +1,75 @@
+#include "io/ship_options.h"
+
+#include <limits>
+
+#include "io/input_error.h"
+#include "io/message_text.h"
+#include "io/value_set.h"
+
+namespace rolldamp::io {
+
+std::string optionName(rolldamp::Input input) {
+    return "--" + std::string(rolldamp::nameOf(input));
+}
+
+std::optional<rolldamp::Input> firstMissing(const TypedInputs& typed,
+                                            std::span<const InputOption> inputs) {
+    for (const InputOption& option : inputs)
+        if (!rolldamp::inputName(option.input).optional && !typed.count(option.input))
+            return option.input;
+    return std::nullopt;
+}
+
+double typedNumber(const TypedInputs& typed, rolldamp::Input input) {
+    return readOptionNumber(optionName(input), typed.at(input));
+}
+
+bool bilgeKeelPairGiven(double lengthRatio, double breadthRatio) {
+    if (const auto refused = rolldamp::findHalfBilgeKeelPair(lengthRatio, breadthRatio))
+        throw InputError("--" + refusalText(*refused));
+    return rolldamp::bilgeKeelsGiven(lengthRatio, breadthRatio);
+}
+
+rolldamp::Particulars readParticulars(const TypedInputs& typed,
+                                      std::span<const InputOption> inputs) {
+    rolldamp::Particulars ship;
+    // NaN stands for a ratio not given, as the library's pair rule reads it.
+    ship.lBKOverLpp = ship.bBKOverB = std::numeric_limits<double>::quiet_NaN();
+    for (const InputOption& option : inputs)
+        if (rolldamp::indexOf(option.input) < rolldamp::kParticularCount &&
+            typed.count(option.input))
+            ship.*rolldamp::kParticularFields[rolldamp::indexOf(option.input)] =
+                typedNumber(typed, option.input);
+    ship.hasBilgeKeels = bilgeKeelPairGiven(ship.lBKOverLpp, ship.bBKOverB);
+    if (!ship.hasBilgeKeels) ship.lBKOverLpp = ship.bBKOverB = 0.0;
+    return ship;
+}
+
+std::optional<rolldamp::Input> speedFormGiven(const TypedInputs& typed) {
+    const bool bySpeed = typed.count(rolldamp::Input::Speed) > 0;
+    const bool byFroude = typed.count(rolldamp::Input::Froude) > 0;
+    if (bySpeed && byFroude)
+        throw InputError("give " + optionName(rolldamp::Input::Speed) + " or " +
+                         optionName(rolldamp::Input::Froude) + ", not both");
+    if (bySpeed) return rolldamp::Input::Speed;
+    if (byFroude) return rolldamp::Input::Froude;
+    return std::nullopt;
+}
+
+std::optional<ShipSpeed> readShipSpeed(const TypedInputs& typed, double Lpp) {
+    const std::optional<rolldamp::Input> form = speedFormGiven(typed);
+    if (!form) return std::nullopt;
+    const double value = typedNumber(typed, *form);
+    const auto refuse = [&](rolldamp::Input input, const rolldamp::NonPhysicalValue& refused) {
+        const auto shown = typed.find(input);
+        throw InputError(optionRefusalText(
+            shown == typed.end() ? std::string() : escapeForMessage(shown->second, 60), refused));
+    };
+    // Refused as typed, before a Froude number becomes a speed.
+    if (const auto refused = rolldamp::findInvalidValue(*form, value)) refuse(*form, *refused);
+    if (const auto refused = rolldamp::findInvalidValue(rolldamp::Input::Lpp, Lpp))
+        refuse(rolldamp::Input::Lpp, *refused);
+    return speedOf(*form, value, Lpp);
+}
+
+}  // namespace rolldamp::io
