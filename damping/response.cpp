@@ -429,16 +429,36 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
         return std::sqrt(q.value[1]);
     };
 
-    // The fixed point sigma' = sigma_phi'(B1 + c sigma' B2), c = sqrt(8 / pi). For a roll
-    // spectrum dominated by its resonance, sigma_phi'^2 Be is nearly constant (exactly so for
-    // white noise), so each step solves s^2 (B1 + c s B2) = sigma_phi'(Be)^2 Be for the next
-    // s: a contraction by the small relative change of that product, which converges in a
-    // few quadratures where plain substitution would oscillate.
+    // The fixed point sigma' = sigma_phi'(B1 + c sigma' B2), c = sqrt(8 / pi), solved for s
+    // = sigma' as the root of F(s) = sigma_phi'(B1 + c s B2) - s, which falls with s. For a
+    // roll spectrum dominated by its resonance, sigma_phi'^2 Be is nearly constant (exactly
+    // pi (C r)^2 S_alpha(omega_n) / I for white noise), so solving s^2 (B1 + c s B2) = that
+    // product gives the first s without a quadrature, and the next from each quadrature;
+    // once two points of F are known, secant steps within the bracket of signs seen so far
+    // take over (superlinear, where the product's steps only contract by its small
+    // relative change). A step outside the bracket halves it instead.
     const double B1 = model.linearDamping, B2 = model.quadraticDamping;
     const double c = kGaussianQuadratic;
-    double s = 0.0;
-    double Be = B1 > 0.0 ? B1 : 0.05 * model.criticalDamping;
-    bool onCurve = B1 > 0.0;  // Be = B1 + c s B2: not the first guess without B1
+    auto nextOnModel = [&](double product) {
+        if (!(product > 0.0 && std::isfinite(product))) return 0.0;
+        double hi = B2 > 0.0 ? std::cbrt(product / (c * B2)) : std::sqrt(product / B1);
+        if (B1 > 0.0) hi = std::min(hi, std::sqrt(product / B1));
+        return numerics::findRoot([&](double x) { return (x * x) * (B1 + (c * x) * B2) - product; },
+                                  0.0, hi, -product, (hi * hi) * (B1 + (c * hi) * B2) - product, 1e-15)
+            .x;
+    };
+    const double r = model.waveSlopeCoefficient;
+    const double kn = (omegaN * omegaN) / kGravity;
+    const double whiteNoise = ((kPi * ((model.restoring * r) * (model.restoring * r))) *
+                               ((kn * kn) * spectralDensity(spectrum, omegaN))) /
+                              model.rollInertia;
+    double s = B2 > 0.0 ? nextOnModel(whiteNoise) : 0.0;
+    double Be = B1 + c * s * B2;
+    bool onCurve = Be > 0.0;  // Be = B1 + c s B2, not a guess
+    if (!onCurve) Be = 0.05 * model.criticalDamping;
+    double lo = 0.0, hi = std::numeric_limits<double>::infinity();
+    bool hasPrevious = false;
+    double sPrevious = 0.0, fPrevious = 0.0;
     result.converged = false;
     for (;;) {
         const double t = integrate(Be);
@@ -447,18 +467,28 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
             break;
         }
         if (!(std::isfinite(t) && t > 0.0)) break;
-        if (onCurve && std::fabs(t - s) <= kLinearisationTolerance * t) {
-            result.converged = true;
-            break;
+        double f = 0.0;
+        if (onCurve) {
+            f = t - s;
+            if (std::fabs(f) <= kLinearisationTolerance * t) {
+                result.converged = true;
+                break;
+            }
+            (f > 0.0 ? lo : hi) = s;
         }
         if (result.iterations >= kMostLinearisationIterations) break;
-        const double product = (t * t) * Be;
-        double hi = std::cbrt(product / (c * B2));
-        if (B1 > 0.0) hi = std::min(hi, std::sqrt(product / B1));
-        const numerics::Root next = numerics::findRoot(
-            [&](double x) { return (x * x) * (B1 + (c * x) * B2) - product; }, 0.0, hi, -product,
-            (hi * hi) * (B1 + (c * hi) * B2) - product, 1e-15);
-        s = next.x;
+        double next = nextOnModel((t * t) * Be);
+        if (onCurve && hasPrevious && f != fPrevious) {
+            const double secant = s - f * ((s - sPrevious) / (f - fPrevious));
+            if (secant > lo && secant < hi) next = secant;
+        }
+        if (!(next > lo && next < hi) && std::isfinite(hi)) next = 0.5 * (lo + hi);
+        if (onCurve) {
+            hasPrevious = true;
+            sPrevious = s;
+            fPrevious = f;
+        }
+        s = next;
         Be = B1 + c * s * B2;
         onCurve = true;
     }
