@@ -94,6 +94,16 @@ std::optional<ResponseRefusal> findInvalidResponseShip(const ResponseShip& ship)
     return std::nullopt;
 }
 
+std::optional<ResponseRefusal> findUnpairedDamping(bool hasLinear, bool hasQuadratic) {
+    if (hasLinear && !hasQuadratic)
+        return ResponseRefusal{nameOf(ResponseInput::LinearDamping),
+                               "must be given with quadratic-damping: the measured damping is the pair"};
+    if (hasQuadratic && !hasLinear)
+        return ResponseRefusal{nameOf(ResponseInput::QuadraticDamping),
+                               "must be given with linear-damping: the measured damping is the pair"};
+    return std::nullopt;
+}
+
 RollModel prepareRollModel(const ResponseShip& input) {
     RollModel model;
     const FitInput& fit = input.ship;

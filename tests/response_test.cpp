@@ -587,6 +587,23 @@ TEST(ResponseShipModel, RefusalsNameTheInput) {
     }
 }
 
+TEST(ResponseShipModel, OneDampingCoefficientWithoutTheOtherIsRefused) {
+    struct Case {
+        bool hasLinear, hasQuadratic;
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {false, false, "", ""},
+        {true, true, "", ""},
+        {true, false, "linear-damping", "must be given with quadratic-damping: the measured damping is the pair"},
+        {false, true, "quadratic-damping", "must be given with linear-damping: the measured damping is the pair"},
+    };
+    for (const Case& c : cases)
+        expectRefusal(findUnpairedDamping(c.hasLinear, c.hasQuadratic), c.name, c.reason,
+                      c.hasLinear ? "B1 given" : "B1 not given");
+}
+
 // ---------------------------------------------------------------------------------------
 // Scatter tables.
 
