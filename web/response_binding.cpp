@@ -198,10 +198,10 @@ EMSCRIPTEN_KEEPALIVE const char* rd_response_prepare() {
     models[kMeasured].reset();
     const bool measured = given(ResponseInput::LinearDamping) || given(ResponseInput::QuadraticDamping);
     const rolldamp::ResponseShip ship = responseShip(measured);
-    auto refusal = rolldamp::findInvalidResponseShip(ship);
-    if (!refusal)
-        refusal = rolldamp::findUnpairedDamping(given(ResponseInput::LinearDamping),
-                                                given(ResponseInput::QuadraticDamping));
+    // The pair first: B2 not given is no reason to call B2 invalid.
+    auto refusal = rolldamp::findUnpairedDamping(given(ResponseInput::LinearDamping),
+                                                 given(ResponseInput::QuadraticDamping));
+    if (!refusal) refusal = rolldamp::findInvalidResponseShip(ship);
     if (!refusal) refusal = rolldamp::findInvalidSeaState(seaState(), seaStateSettings());
     if (refusal) return refusalText(refusal);
     models[kMethod] = rolldamp::prepareRollModel(responseShip(false));
