@@ -94,6 +94,16 @@ std::optional<ResponseRefusal> findInvalidResponseShip(const ResponseShip& ship)
     return std::nullopt;
 }
 
+std::optional<ResponseRefusal> findUnpairedDamping(bool hasLinear, bool hasQuadratic) {
+    if (hasLinear && !hasQuadratic)
+        return ResponseRefusal{nameOf(ResponseInput::LinearDamping),
+                               "must be given with quadratic-damping: the measured damping is the pair"};
+    if (hasQuadratic && !hasLinear)
+        return ResponseRefusal{nameOf(ResponseInput::QuadraticDamping),
+                               "must be given with linear-damping: the measured damping is the pair"};
+    return std::nullopt;
+}
+
 RollModel prepareRollModel(const ResponseShip& input) {
     RollModel model;
     const FitInput& fit = input.ship;
@@ -225,7 +235,7 @@ RegularWaveRow regularWaveRow(const RollModel& model, double period, double wave
     row.equivalentDamping = balance.damping;
     row.magnification =
         model.restoring /
-        std::hypot(model.restoring - model.rollInertia * omega * omega, balance.damping * omega);
+        numerics::hypotenuse(model.restoring - model.rollInertia * omega * omega, balance.damping * omega);
     row.rollAmplitudeDeg = balance.amplitude * kDegreesPerRadian;
     row.dampingRatio = balance.damping / model.criticalDamping;
     row.lateralAcceleration =
@@ -371,7 +381,7 @@ double rollSpectralDensity(const RollModel& model, const WaveSpectrum& spectrum,
     const double k = (omega * omega) / kGravity;
     const double slope = (k * k) * spectralDensity(spectrum, omega);
     const double transfer =
-        model.restoring / std::hypot(model.restoring - model.rollInertia * (omega * omega),
+        model.restoring / numerics::hypotenuse(model.restoring - model.rollInertia * (omega * omega),
                                      equivalentDamping * omega);
     const double r = model.waveSlopeCoefficient;
     return ((r * r) * (transfer * transfer)) * slope;
@@ -441,7 +451,8 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
     const double c = kGaussianQuadratic;
     auto nextOnModel = [&](double product) {
         if (!(product > 0.0 && std::isfinite(product))) return 0.0;
-        double hi = B2 > 0.0 ? std::cbrt(product / (c * B2)) : std::sqrt(product / B1);
+        // A bound, not the root: pow rather than cbrt, whose last bit is the C library's.
+        double hi = B2 > 0.0 ? std::pow(product / (c * B2), 1.0 / 3.0) * 1.0000001 : std::sqrt(product / B1);
         if (B1 > 0.0) hi = std::min(hi, std::sqrt(product / B1));
         return numerics::findRoot([&](double x) { return (x * x) * (B1 + (c * x) * B2) - product; },
                                   0.0, hi, -product, (hi * hi) * (B1 + (c * hi) * B2) - product, 1e-15)

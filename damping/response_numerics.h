@@ -21,6 +21,21 @@
 namespace rolldamp::numerics {
 
 // ---------------------------------------------------------------------------------------
+// sqrt(x^2 + y^2) from operations that IEEE 754 rounds exactly (division, multiplication,
+// addition, square root), so that it is the same double on every platform: std::hypot is
+// the C library's, and glibc's and the WebAssembly build's (musl's) differ in the last bit.
+// Scaled by the larger, so it neither overflows nor underflows where the result does not;
+// infinite when either is (even with a NaN), as std::hypot.
+inline double hypotenuse(double x, double y) {
+    double a = std::fabs(x), b = std::fabs(y);
+    if (std::isinf(a) || std::isinf(b)) return std::numeric_limits<double>::infinity();
+    if (a < b) std::swap(a, b);
+    if (!(a > 0.0)) return a + b;  // both 0, or a NaN
+    const double ratio = b / a;
+    return a * std::sqrt(1.0 + ratio * ratio);
+}
+
+// ---------------------------------------------------------------------------------------
 // Brent's method (R. P. Brent, Algorithms for Minimization without Derivatives, 1973,
 // chapter 4, "zeroin"): inverse quadratic interpolation or secant steps, falling back on
 // bisection whenever they do not shrink the bracket fast enough, so it never takes more
@@ -268,7 +283,7 @@ Balance solveBalance(EquivalentDamping&& damping, double moment, double restorin
     Balance balance;
     const double detuning = restoring - inertia * omega * omega;
     auto excess = [&](double amplitude, double Be) {
-        return amplitude * std::hypot(detuning, Be * omega) - moment;
+        return amplitude * hypotenuse(detuning, Be * omega) - moment;
     };
     if (moment == 0.0) {
         balance.amplitude = 0.0;

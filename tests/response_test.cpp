@@ -106,6 +106,31 @@ TEST(ResponseNumerics, AdaptiveQuadratureResolvesANarrowPeak) {
     }
 }
 
+// The page's WebAssembly build and the native programs must give the same doubles, and
+// std::hypot is the C library's (glibc's and musl's differ in the last bit): the library's
+// own is checked against it, within 2 units in the last place.
+TEST(ResponseNumerics, HypotenuseIsStdHypotWithinTwoUlpsAndKeepsItsSpecialValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x, y;
+    };
+    const Case cases[] = {{3.0, 4.0},      {-3.0, 4.0},     {4.0, -3.0},         {1e300, 1e300},
+                          {1e-310, 3e-310}, {5e-324, 5e-324}, {1.0, 1e-20},       {2.1e9, 7.3e7},
+                          {0.0, -2.5},      {-0.0, 0.0},     {6.02e23, 6.02e23 * (1 + 1e-15)}};
+    for (const Case& c : cases) {
+        const double expected = std::hypot(c.x, c.y);
+        const double got = numerics::hypotenuse(c.x, c.y);
+        EXPECT_LE(std::fabs(got - expected), 2.0 * (std::nextafter(expected, inf) - expected))
+            << c.x << ", " << c.y << ": " << got << " against " << expected;
+    }
+    EXPECT_EQ(numerics::hypotenuse(3.0, 4.0), 5.0);
+    EXPECT_EQ(numerics::hypotenuse(inf, nan), inf);
+    EXPECT_EQ(numerics::hypotenuse(nan, -inf), inf);
+    EXPECT_TRUE(std::isnan(numerics::hypotenuse(nan, 1.0)));
+    EXPECT_TRUE(std::isnan(numerics::hypotenuse(1.0, nan)));
+}
+
 TEST(ResponseNumerics, BrentFindsRootsOfKnownValue) {
     struct Case {
         const char* what;
@@ -585,6 +610,23 @@ TEST(ResponseShipModel, RefusalsNameTheInput) {
         const auto refusal = findInvalidResponseShip(c.ship);
         expectRefusal(refusal, c.name, c.reason, c.what);
     }
+}
+
+TEST(ResponseShipModel, OneDampingCoefficientWithoutTheOtherIsRefused) {
+    struct Case {
+        bool hasLinear, hasQuadratic;
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {false, false, "", ""},
+        {true, true, "", ""},
+        {true, false, "linear-damping", "must be given with quadratic-damping: the measured damping is the pair"},
+        {false, true, "quadratic-damping", "must be given with linear-damping: the measured damping is the pair"},
+    };
+    for (const Case& c : cases)
+        expectRefusal(findUnpairedDamping(c.hasLinear, c.hasQuadratic), c.name, c.reason,
+                      c.hasLinear ? "B1 given" : "B1 not given");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,22 +13,23 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 // Of a page that is open and ready, with the fit shown: { ready, median, p95, points } in ms
-// (points: the points of each curve).
-export async function measureFrameTimes(page) {
+// (points: the points of each curve), for changes of the wave period Tw, or of another field
+// (hs: the roll in waves' sea state, its curve and the sea state recomputed).
+export async function measureFrameTimes(page, name = 'period', first = 6, step = 0.3) {
   const ready = await page.evaluate(() => performance.getEntriesByName('rolldamp-ready')[0].startTime);
-  const times = await page.evaluate(() => {
-    const input = document.querySelector('[name="period"]');
+  const times = await page.evaluate((name, first, step) => {
+    const input = document.querySelector(`[name="${name}"]`);
     const measured = [];
     // Ten changes first, not counted, as a user's first keystrokes warm the page up.
     for (let i = -10; i < 50; i++) {
       const start = performance.now();
-      input.value = String(6 + i * 0.3);
+      input.value = String(first + i * step);
       input.dispatchEvent(new Event('input', { bubbles: true }));
       document.body.getBoundingClientRect();
       if (i >= 0) measured.push(performance.now() - start);
     }
     return measured.sort((a, b) => a - b);
-  });
+  }, name, first, step);
   const points = await page.$$eval('figure.chart svg path.total', (paths) => paths.map((p) => p.getAttribute('d').split('L').length));
   return {
     ready,
@@ -64,6 +65,10 @@ async function main(pagePath) {
     const cold = await page.evaluate(() => performance.getEntriesByName('rolldamp-ready')[0].startTime);
     await open();
     console.log(`in a browser just started, first render ${cold.toFixed(0)} ms; opened again: ${frameTimesText(await measureFrameTimes(page))}`);
+    const waves = await measureFrameTimes(page, 'gm', 1.2, 0.01);
+    console.log(`a change of GM (the damping's fit and the roll in waves recomputed): median ${waves.median.toFixed(2)} ms, 95th percentile ${waves.p95.toFixed(2)} ms`);
+    const sea = await measureFrameTimes(page, 'hs', 3, 0.1);
+    console.log(`a change of Hs (the roll in waves alone): median ${sea.median.toFixed(2)} ms, 95th percentile ${sea.p95.toFixed(2)} ms`);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

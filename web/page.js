@@ -193,6 +193,7 @@
       if (field(name).value.trim() !== '') state.set(name, field(name).value.trim());
     }
     if (!field('bilge-keels').checked) state.set('bilge-keels', 'no');
+    addResponseState(state);
     return state;
   }
 
@@ -201,6 +202,7 @@
       if (name === 'bilge-keels') field(name).checked = value;
       else field(name).value = value;
     }
+    applyResponseState(state);
     if (!state) return;
     for (const [name, value] of state) {
       const input = field(name);
@@ -591,6 +593,7 @@
   function update() {
     updateCase();
     if (decayRead) analyzeDecay();
+    updateResponse();
   }
 
   function updateCase() {
@@ -797,6 +800,7 @@
     setDecayStatus(`${status}.`, true);
     document.getElementById('decay').dataset.state = 'refused';
     drawDecayCharts();
+    offerDecayDamping();
   }
 
   function failureText(error) {
@@ -866,6 +870,7 @@
     results.hidden = false;
     section.dataset.state = 'analysed';
     drawDecayCharts();
+    offerDecayDamping();
   }
 
   // Reads the file's bytes with the columns and unit asked for, then analyses the record.
@@ -931,6 +936,368 @@
     drawDecayCharts();
   }
 
+  // ---- roll in waves ----
+  // The ship of the form in beam seas (web/response_binding.cpp): the steady roll in regular
+  // waves against the wave period, and the statistics of a sea state, with the method's
+  // damping and, when given, a measured B1 and B2. The section's fields are inputs of the
+  // library's table (rolldamp::kResponseInputs), named as the tools' options and labelled
+  // from the table; the page's own are the two choices (by height or by steepness, by Tz or
+  // by Tp). Its results are keys of the library's kRegularWaveColumns and kSeaStateKeys.
+  const RESPONSE_POINTS = 160;
+  // The curve's periods, as multiples of the natural period: the resonance and both flanks.
+  const RESPONSE_PERIODS = [0.4, 2.5];
+  const RESPONSE_CHOICES = { waves: ['wave-height', 'steepness'], 'sea-period': ['tz', 'tp'] };
+  const DAMPINGS = ['method', 'measured'];
+  const responseForm = document.getElementById('response-form');
+  const responseField = (name) => responseForm.elements.namedItem(name);
+  let responseLib;
+  let responseChart;
+  let responseDefaults; // the fields as the page is written, for the reference ship's button
+  let responseKey = ''; // the inputs of the figures shown
+  let responseShown = null; // { rows, naturalPeriod, ... } of the last valid input
+
+  function bindResponse() {
+    const slots = Module._rd_response_inputs() / 8;
+    const table = [];
+    for (let i = 0; i < Module._rd_response_input_count(); i++) {
+      table.push({
+        name: text(Module._rd_response_input_name(i)), symbol: text(Module._rd_response_input_symbol(i)),
+        unit: text(Module._rd_response_input_unit(i)), description: text(Module._rd_response_input_description(i)),
+      });
+    }
+    const columns = [];
+    for (let i = 0; i < Module._rd_regular_column_count(); i++) {
+      columns.push({ name: text(Module._rd_regular_column_name(i)), unit: text(Module._rd_regular_column_unit(i)) });
+    }
+    const keys = [];
+    for (let i = 0; i < Module._rd_sea_state_key_count(); i++) {
+      keys.push({ name: text(Module._rd_sea_state_key_name(i)), unit: text(Module._rd_sea_state_key_unit(i)) });
+    }
+    const spectra = [];
+    for (let i = 0; i < Module._rd_spectrum_count(); i++) spectra.push(text(Module._rd_spectrum_name(i)));
+    const column = Object.fromEntries(columns.map((c, i) => [c.name, i]));
+    const lines = (pointer) => text(pointer).split('\n').filter(Boolean).map((line) => {
+      const [code, message] = line.split('\t');
+      return { code, message };
+    });
+    return {
+      table, columns, column, keys, spectra,
+      defaults: { duration: Module._rd_response_default_duration(), gamma: Module._rd_response_default_gamma() },
+      set(values) {
+        table.forEach((entry, i) => { Module.HEAPF64[slots + i] = entry.name in values ? values[entry.name] : NaN; });
+        Module.HEAPF64[slots + Module._rd_response_by_steepness_slot()] = values.waves === 'steepness' ? 1 : 0;
+        Module.HEAPF64[slots + Module._rd_response_by_peak_period_slot()] = values['sea-period'] === 'tp' ? 1 : 0;
+        Module.HEAPF64[slots + Module._rd_response_spectrum_slot()] = Math.max(0, spectra.indexOf(values.spectrum));
+      },
+      prepare: () => refusalFrom(Module._rd_response_prepare()),
+      naturalPeriod: () => Module._rd_response_natural_period(),
+      slopeCoefficient: () => Module._rd_response_wave_slope_coefficient(),
+      measured: () => Module._rd_response_measured() === 1,
+      // Copies: the next call of the library may move its memory.
+      regular(first, last, count) {
+        const refusal = refusalFrom(Module._rd_regular(first, last, count));
+        if (refusal) return { refusal };
+        const rows = DAMPINGS.map((_, which) => {
+          const at = Module._rd_regular_rows(which) / 8;
+          return at ? Module.HEAPF64.slice(at, at + Module._rd_regular_row_count(which) * columns.length) : null;
+        });
+        return { rows, first: Module._rd_regular_first(), warnings: DAMPINGS.map((_, which) => lines(Module._rd_regular_warnings(which))) };
+      },
+      seaState(which) {
+        const at = Module._rd_sea_state(which) / 8;
+        const values = Object.fromEntries(keys.map((key, i) => [key.name, Module.HEAPF64[at + i]]));
+        return { values, warnings: lines(Module._rd_sea_state_warnings(which)) };
+      },
+    };
+  }
+
+  // The section's fields as the library takes them: empty is not given (NaN: for duration and
+  // gamma the library's defaults), text that is no number infinity, which it refuses by name.
+  function readResponse() {
+    const values = { spectrum: responseField('spectrum').value };
+    for (const { name } of responseLib.table) {
+      const input = responseField(name);
+      if (!input || input.type !== 'text') continue;
+      const typed = input.value.trim();
+      values[name] = typed === '' ? NaN : parseNumber(typed);
+      if (typed !== '' && Number.isNaN(values[name])) values[name] = Infinity;
+    }
+    for (const group of Object.keys(RESPONSE_CHOICES)) values[group] = responseForm.querySelector(`[name="${group}"]:checked`).value;
+    return values;
+  }
+
+  function responseFields() {
+    return [...responseForm.elements].filter((element) => element.name && element.type !== 'radio');
+  }
+
+  // The address keeps what differs from the page as written.
+  function addResponseState(state) {
+    for (const element of responseFields()) {
+      if (element.value.trim() !== responseDefaults[element.name]) state.set(element.name, element.value.trim());
+    }
+    for (const group of Object.keys(RESPONSE_CHOICES)) {
+      const chosen = responseForm.querySelector(`[name="${group}"]:checked`).value;
+      if (chosen !== responseDefaults[group]) state.set(group, chosen);
+    }
+  }
+
+  function applyResponseState(state) {
+    const given = state || new URLSearchParams();
+    for (const element of responseFields()) element.value = given.has(element.name) ? given.get(element.name) : responseDefaults[element.name];
+    for (const [group, choices] of Object.entries(RESPONSE_CHOICES)) {
+      const chosen = choices.includes(given.get(group)) ? given.get(group) : responseDefaults[group];
+      responseForm.querySelector(`[name="${group}"][value="${chosen}"]`).checked = true;
+    }
+  }
+
+  // Every field of the section is an input of the library's table, labelled from it; every
+  // key the section shows is one of the library's sea state keys.
+  function responseFieldsAgainstTable() {
+    const byName = Object.fromEntries(responseLib.table.map((entry) => [entry.name, entry]));
+    const problems = [];
+    for (const element of responseForm.elements) {
+      if (!element.name || element.type === 'radio' && element.name in RESPONSE_CHOICES) continue;
+      if (element.type === 'radio' || !byName[element.name]) { problems.push(`the field ${element.name} is no input of the library`); continue; }
+      const { symbol, description } = byName[element.name];
+      const label = element.labels[0];
+      label.textContent = '';
+      if (symbol) {
+        const sym = label.appendChild(document.createElement('span'));
+        sym.className = 'sym';
+        sym.textContent = symbol;
+        label.append(' ');
+      }
+      // The table's description names the symbol too, which the label shows first.
+      label.append(symbol ? description.replace(` ${symbol}`, '') : description);
+    }
+    for (const [group, choices] of Object.entries(RESPONSE_CHOICES)) {
+      for (const choice of choices) if (!byName[choice]) problems.push(`the choice ${group}=${choice} is no input of the library`);
+    }
+    const keys = new Map(responseLib.keys.map((key) => [key.name, key]));
+    for (const cell of document.querySelectorAll('#sea-state [data-response]')) {
+      const key = keys.get(cell.dataset.response);
+      if (!key) { problems.push(`the result ${cell.dataset.response} is no key of the library`); continue; }
+      const what = cell.closest('tr').querySelector('.what');
+      if (key.unit && key.unit !== '1') what.append(` [${key.unit}]`);
+    }
+    for (const name of ['wave_period', 'roll_amplitude_deg']) if (!(name in responseLib.column)) problems.push(`no column ${name} of the library`);
+    if (problems.length) throw new Error(`The roll in waves does not match the library's tables: ${problems.join('; ')}`);
+    const select = responseField('spectrum');
+    select.replaceChildren(...responseLib.spectra.map((name) => new Option(name, name)));
+  }
+
+  // A change of the form that leaves the roll in waves as it is (the roll amplitude or the
+  // wave period of the damping above) does not recompute it.
+  function responseInputsKey(values, response) {
+    const ship = Object.entries(values).filter(([name]) => name !== 'roll' && name !== 'period');
+    return [...ship, ...Object.entries(response)].map(([name, value]) => `${name}=${String(value)}`).join('&');
+  }
+
+  function setResponseStatus(message, kind) {
+    const status = document.getElementById('response-status');
+    status.className = kind;
+    status.textContent = message;
+  }
+
+  function showResponseNotes(response, refusal, extra = {}) {
+    for (const element of responseFields()) {
+      const box = element.closest('.field');
+      const name = element.name;
+      const refused = refusal && refusal.name === name;
+      const unused = (name === 'wave-height' && response.waves !== 'wave-height') || (name === 'steepness' && response.waves !== 'steepness') ||
+        (name === 'tz' && response['sea-period'] !== 'tz') || (name === 'tp' && response['sea-period'] !== 'tp') ||
+        (name === 'gamma' && response.spectrum !== 'jonswap');
+      let message = '';
+      if (refused) message = `${refusal.name} ${refusal.reason}`;
+      else if (unused) message = 'not used';
+      else if (name === 'wave-slope-coefficient' && Number.isFinite(extra.slopeCoefficient)) message = `r = ${displayNumber(extra.slopeCoefficient, 4)} used`;
+      else if (name === 'duration') message = `empty: ${lib.shortest(responseLib.defaults.duration)} s`;
+      else if (name === 'gamma') message = `empty: ${lib.shortest(responseLib.defaults.gamma)}`;
+      else if ((name === 'height' || name === 'roll-limit') && element.value.trim() === '') message = 'empty: none';
+      else if (name === 'wave-height' && extra.breakingBelow) message = `a wave this high breaks below T = ${displayNumber(extra.breakingBelow, 3)} s: the curve starts there`;
+      box.classList.toggle('refused', !!refused);
+      box.classList.toggle('unused', !refused && unused);
+      if (refused) element.setAttribute('aria-invalid', 'true'); else element.removeAttribute('aria-invalid');
+      const note = document.getElementById(`${name}-note`);
+      if (note.textContent !== message) note.textContent = message;
+    }
+  }
+
+  function markResponseStale(stale) {
+    const section = document.getElementById('response');
+    section.classList.toggle('stale', stale);
+    section.dataset.stale = String(stale);
+  }
+
+  // The warnings of the curves and the sea states, each once: a warning of many periods
+  // (outside the method's range, several roots) by its first and a count of the others.
+  function responseWarnings(groups) {
+    const items = [];
+    for (const { prefix, warnings } of groups) {
+      const byCode = new Map();
+      for (const warning of warnings) {
+        const seen = byCode.get(warning.code);
+        if (!seen) byCode.set(warning.code, { ...warning, more: 0, messages: new Set([warning.message]) });
+        else if (!seen.messages.has(warning.message)) { seen.messages.add(warning.message); seen.more++; }
+      }
+      for (const w of byCode.values()) {
+        const item = document.createElement('li');
+        item.dataset.code = w.code;
+        item.textContent = `${prefix}${w.message}${w.more ? `; and at ${w.more} more ${w.more === 1 ? 'period' : 'periods'}` : ''}.`;
+        items.push(item);
+      }
+    }
+    document.getElementById('response-warnings').replaceChildren(...items);
+  }
+
+  function showSeaState(seas) {
+    for (const [attribute, which] of [['response', 0], ['measured', 1]]) {
+      for (const cell of document.querySelectorAll(`#sea-state [data-${attribute}]`)) {
+        const sea = seas[which];
+        const value = sea ? sea.values[cell.dataset[attribute]] : NaN;
+        if (!sea) { cell.removeAttribute('data-value'); cell.textContent = ''; continue; }
+        cell.dataset.value = lib.shortest(value);
+        cell.title = cell.dataset.value;
+        const name = cell.dataset[attribute];
+        cell.textContent = name === 'quadrature_relative_error' ? displayNumber(value, 2) : name === 'iterations' ? String(value) : displayNumber(value);
+      }
+    }
+    const settings = seas[0].values;
+    document.querySelector('#sea-state tr.limit').hidden = Number.isNaN(settings.exceedance_probability);
+    document.querySelector('#sea-state tr.acceleration').hidden = Number.isNaN(settings.lateral_acceleration_std);
+  }
+
+  function updateResponse(force = false) {
+    const values = readForm();
+    const response = readResponse();
+    const key = responseInputsKey(values, response);
+    if (key === responseKey && !force) return;
+    responseKey = key;
+    lib.setInputs(values);
+    responseLib.set(response);
+    const shown = responseShown ? ' The figures below are those of the last valid input.' : '';
+    if (Number.isNaN(values.gm)) {
+      showResponseNotes(response, null);
+      markResponseStale(!!responseShown);
+      setResponseStatus(`Give GM above to compute the roll in waves.${shown}`, 'hint');
+      if (!responseShown) drawResponseChart();
+      return;
+    }
+    let refusal = lib.refusal() || responseLib.prepare();
+    let regular;
+    let extra = {};
+    if (!refusal) {
+      const naturalPeriod = responseLib.naturalPeriod();
+      const [first, last] = RESPONSE_PERIODS.map((k) => k * naturalPeriod);
+      regular = responseLib.regular(first, last, RESPONSE_POINTS);
+      refusal = regular.refusal;
+      extra = { slopeCoefficient: responseLib.slopeCoefficient(), breakingBelow: regular.first > first ? regular.first : 0, naturalPeriod };
+    }
+    showResponseNotes(response, refusal, extra);
+    if (refusal) {
+      markResponseStale(!!responseShown);
+      const where = responseFields().some((element) => element.name === refusal.name) ? '' : ' (above)';
+      setResponseStatus(`Not computed: ${refusal.name}${where} ${refusal.reason}.${shown || ' Nothing is shown until it is corrected.'}`, 'error');
+      if (!responseShown) drawResponseChart();
+      return;
+    }
+    const measured = responseLib.measured();
+    const seas = [responseLib.seaState(0), measured ? responseLib.seaState(1) : null];
+    document.getElementById('response').classList.toggle('without-measured', !measured);
+    responseShown = { rows: regular.rows, naturalPeriod: extra.naturalPeriod, measured, seas, response };
+    markResponseStale(false);
+    setResponseStatus('', '');
+    showSeaState(seas);
+    const groups = [];
+    DAMPINGS.forEach((_, which) => {
+      if (which === 1 && !measured) return;
+      const prefix = which === 1 ? 'Measured B1 and B2: ' : '';
+      groups.push({ prefix, warnings: [...regular.warnings[which], ...seas[which].warnings] });
+    });
+    responseWarnings(groups);
+    drawResponseChart();
+  }
+
+  function drawResponseChart() {
+    if (!responseShown) {
+      showNoDecayChart(responseChart, 'No curve until GM is given and the input is valid');
+      document.getElementById('chart-response-desc').textContent = '';
+      return;
+    }
+    const { rows, naturalPeriod } = responseShown;
+    const stride = responseLib.columns.length;
+    const T = responseLib.column.wave_period;
+    const roll = responseLib.column.roll_amplitude_deg;
+    const method = rows[0];
+    let highest = 0;
+    for (const series of rows) {
+      if (!series) continue;
+      for (let i = roll; i < series.length; i += stride) if (Number.isFinite(series[i])) highest = Math.max(highest, series[i]);
+    }
+    const s = scales(responseChart, [method[T], method[method.length - stride + T]], [0, highest]);
+    const frame = frameMarkup(s, s.xTicks, s.yTicks, s.sx, s.sy, 'wave period T [s]', 'roll amplitude φa [deg]');
+    const f = (v) => v.toFixed(2);
+    // Every row a point; a period without a steady roll breaks the line.
+    const path = (series) => {
+      let d = '';
+      let open = false;
+      for (let i = 0; i < series.length; i += stride) {
+        if (!Number.isFinite(series[i + roll])) { open = false; continue; }
+        d += `${open ? 'L' : 'M'}${f(s.sx(series[i + T]))},${f(s.sy(series[i + roll]))}`;
+        open = true;
+      }
+      return d;
+    };
+    const x = f(s.sx(naturalPeriod));
+    const { top, bottom } = MARGINS;
+    const marker = `<line class="natural-period" x1="${x}" x2="${x}" y1="${top}" y2="${s.height - bottom}"/>` +
+      `<text x="${f(s.sx(naturalPeriod) + 4)}" y="${top + 12}">Tn</text>`;
+    responseChart.layer.innerHTML = frame.grid + marker + `<path class="method-roll" d="${path(method)}"/>` +
+      (rows[1] ? `<path class="measured-roll" d="${path(rows[1])}"/>` : '') + frame.axes;
+    const largest = (series) => {
+      let at = -1;
+      for (let i = 0; i < series.length; i += stride) if (Number.isFinite(series[i + roll]) && (at < 0 || series[i + roll] > series[at + roll])) at = i;
+      return at < 0 ? 'none' : `${displayNumber(series[at + roll], 4)}° at T ${displayNumber(series[at + T], 4)} s`;
+    };
+    document.getElementById('chart-response-desc').textContent =
+      `The steady roll amplitude from T ${displayNumber(method[T], 4)} s to ${displayNumber(method[method.length - stride + T], 4)} s, natural period ${displayNumber(naturalPeriod, 4)} s; largest with the method's damping ${largest(method)}` +
+      (rows[1] ? `, with the measured B1 and B2 ${largest(rows[1])}.` : '.');
+  }
+
+  // The decay section's measured B1 and B2, when it has them, into the fields: their full
+  // doubles, so that the figures are those of the decay's damping exactly.
+  function offerDecayDamping() {
+    const cells = ['linear_damping', 'quadratic_damping'].map((name) => document.querySelector(`#decay [data-decay="${name}"]`));
+    const available = decayShown && cells.every((cell) => cell.dataset.value && Number.isFinite(Number(cell.dataset.value)));
+    document.getElementById('response-take-decay').disabled = !available;
+  }
+
+  function takeDecayDamping() {
+    for (const name of ['linear_damping', 'quadratic_damping']) {
+      responseField(name.replace('_', '-')).value = document.querySelector(`#decay [data-decay="${name}"]`).dataset.value;
+    }
+    updateResponse();
+    saveStateInAddressSoon();
+  }
+
+  function startResponse() {
+    responseLib = bindResponse();
+    responseFieldsAgainstTable();
+    responseDefaults = Object.fromEntries(responseFields().map((element) => [element.name, element.value.trim()]));
+    for (const group of Object.keys(RESPONSE_CHOICES)) responseDefaults[group] = responseForm.querySelector(`[name="${group}"]:checked`).value;
+    responseChart = decayChart(document.querySelector('#chart-response svg'));
+    const changed = () => { updateResponse(); saveStateInAddressSoon(); };
+    responseForm.addEventListener('input', changed);
+    responseForm.addEventListener('change', changed);
+    responseForm.addEventListener('submit', (event) => event.preventDefault());
+    document.getElementById('response-take-decay').addEventListener('click', takeDecayDamping);
+    new ResizeObserver((entries) => {
+      for (const entry of entries) responseChart.shown = { width: entry.contentRect.width, height: entry.contentRect.height };
+      const { width, height } = drawingSize(responseChart);
+      if (responseChart.width !== width || responseChart.height !== height) drawResponseChart();
+    }).observe(responseChart.box);
+  }
+
   // ---- downloads ----
   function download(name, type, content) {
     const url = URL.createObjectURL(new Blob([content], { type }));
@@ -981,6 +1348,7 @@
     fieldsAgainstTable();
     charts = Object.fromEntries(Object.keys(SWEPT).map((swept) => [swept, makeChart(document.querySelector(`#chart-${swept} svg`))]));
     startDecay();
+    startResponse();
     applyState(location.hash.length > 1 ? new URLSearchParams(location.hash.slice(1)) : null);
     form.addEventListener('input', update);
     form.addEventListener('change', update);
@@ -1045,6 +1413,14 @@
       return Array.from({ length: CURVE_POINTS }, (_, i) => points.slice(i * CURVE_COLUMNS, (i + 1) * CURVE_COLUMNS));
     },
     inputs: () => lib.table,
+    // The roll in waves shown: its curves' rows (kRegularWaveColumns but the warnings) and
+    // sea states, every double as the shortest text that reads back as it.
+    response: () => responseShown && {
+      columns: responseLib.columns.map((c) => c.name),
+      rows: responseShown.rows.map((series) => series && Array.from(series, (v) => lib.shortest(v))),
+      seaStates: responseShown.seas.map((sea) => sea && Object.fromEntries(Object.entries(sea.values).map(([k, v]) => [k, lib.shortest(v)]))),
+    },
+    responseInputs: () => responseLib.table,
   };
 
   // Read by the Emscripten runtime in the script that follows this one.

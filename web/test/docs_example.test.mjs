@@ -79,7 +79,7 @@ for (const example of examples) {
     await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 10000 });
     // Every result row: the symbol is the header's text before its explanation.
     const shown = await page.$$eval('tr', (rows) => rows
-      .filter((row) => row.querySelector('th') && row.querySelector('td[data-quantity]'))
+      .filter((row) => row.querySelector('th') && row.querySelector('td[data-quantity], td[data-response]'))
       .map((row) => [row.querySelector('th').firstChild.textContent.trim(), row.querySelector('td').textContent.trim()]));
     const bySymbol = new Map(shown);
     for (const { symbol, shown: expected } of example.rows) {

@@ -9,7 +9,8 @@
 // Environment: ROLLDAMP_PAGE (the built HTML file), ROLLDAMP_SWEEP (the native
 // rolldamp-sweep), ROLLDAMP_FIT (the native rolldamp-fit), ROLLDAMP_NATIVE_FIT (the fit
 // built natively, web/test/native_fit.cpp), ROLLDAMP_NATIVE_CASE (a case at speed, built
-// natively, web/test/native_case.cpp), ROLLDAMP_DECAY (the native rolldamp-decay), ROLLDAMP_WEB_OUT (a folder for screenshots,
+// natively, web/test/native_case.cpp), ROLLDAMP_NATIVE_RESPONSE (the roll in waves built
+// natively, web/test/native_response.cpp), ROLLDAMP_DECAY (the native rolldamp-decay), ROLLDAMP_WEB_OUT (a folder for screenshots,
 // downloads and the browser profile), CHROMIUM (default /usr/bin/chromium).
 
 import { after, before, describe, test } from 'node:test';
@@ -36,6 +37,7 @@ assert.ok(nativeFitPath && fs.existsSync(nativeFitPath), `ROLLDAMP_NATIVE_FIT mu
 assert.ok(fitPath && fs.existsSync(fitPath), `ROLLDAMP_FIT must name rolldamp-fit (got ${fitPath})`);
 assert.ok(nativeCasePath && fs.existsSync(nativeCasePath), `ROLLDAMP_NATIVE_CASE must name web_native_case (got ${nativeCasePath})`);
 assert.ok(decayPath && fs.existsSync(decayPath), `ROLLDAMP_DECAY must name rolldamp-decay (got ${decayPath})`);
+assert.ok(process.env.ROLLDAMP_NATIVE_RESPONSE && fs.existsSync(process.env.ROLLDAMP_NATIVE_RESPONSE), `ROLLDAMP_NATIVE_RESPONSE must name web_native_response (got ${process.env.ROLLDAMP_NATIVE_RESPONSE})`);
 assert.ok(outDir, 'ROLLDAMP_WEB_OUT must name an output folder');
 
 const pageUrl = pathToFileURL(pagePath).href;
@@ -898,6 +900,218 @@ describe('roll decay', () => {
     assert.equal(marks.prediction, 1);
     const section = await page.$('#decay');
     await section.screenshot({ path: path.join(outDir, 'decay.png') });
+  });
+});
+
+// ---- roll in waves ----
+// The reference is the response library built natively (web/test/native_response.cpp) at
+// the very periods the page drew; a closed form and the breaking rule are written here.
+const nativeResponsePath = process.env.ROLLDAMP_NATIVE_RESPONSE;
+
+function nativeResponse(options, periods) {
+  const args = ['--wave-period', periods.join(',')];
+  for (const [name, value] of Object.entries(options)) if (value !== undefined && value !== '') args.push(`--${name}`, String(value));
+  const lines = execFileSync(nativeResponsePath, args, { encoding: 'utf8' }).trimEnd().split('\n');
+  const rows = [[], []];
+  const seas = [{}, {}];
+  for (const line of lines) {
+    const [kind, which, ...rest] = line.split(' ');
+    if (kind === 'regular') rows[which].push(...rest);
+    else seas[which][rest[0]] = rest[1];
+  }
+  return { rows, seas };
+}
+
+// The page's address state as the native helper's options: the ship of caseOptions (no roll
+// amplitude or wave period: the response sets them), the knots in m/s, the waves by the
+// choices the page offers (its defaults when not in the state).
+const RESPONSE_DEFAULTS = { 'wave-height': '4', steepness: '0.05', hs: '5', tz: '10', tp: '14', 'roll-limit': '20', spectrum: 'two-parameter' };
+function responseOptions(state) {
+  const merged = { ...RESPONSE_DEFAULTS, ...state };
+  const options = { ...caseOptions(state), gm: state.gm, 'natural-period': state['natural-period'], rho: state.rho };
+  delete options.roll;
+  delete options.period;
+  for (const name of ['wave-height', 'steepness', 'hs', 'tz', 'tp', 'spectrum', 'roll-limit', 'waves', 'sea-period', 'gamma', 'duration', 'height', 'wave-slope-coefficient', 'linear-damping', 'quadratic-damping']) delete options[name];
+  if (state.knots) options.speed = metresPerSecond(state.knots);
+  const waves = merged.waves === 'steepness' ? 'steepness' : 'wave-height';
+  const period = merged['sea-period'] === 'tp' ? 'tp' : 'tz';
+  for (const name of [waves, 'hs', period, 'spectrum', 'roll-limit', 'gamma', 'duration', 'height', 'wave-slope-coefficient', 'linear-damping', 'quadratic-damping']) {
+    if (merged[name] !== undefined && merged[name] !== '') options[name] = merged[name];
+  }
+  return options;
+}
+
+async function shownResponse() {
+  return page.evaluate(() => ({
+    ...window.rolldamp.response(),
+    stale: document.getElementById('response').dataset.stale,
+    status: document.getElementById('response-status').textContent,
+    cells: Object.fromEntries([...document.querySelectorAll('#sea-state [data-response]')].filter((c) => !c.closest('tr').hidden).map((c) => [c.dataset.response, c.dataset.value])),
+    measuredCells: Object.fromEntries([...document.querySelectorAll('#sea-state [data-measured]')].filter((c) => !c.closest('tr').hidden && c.hasAttribute('data-value')).map((c) => [c.dataset.measured, c.dataset.value])),
+    points: [...document.querySelectorAll('#chart-response path')].map((p) => ({ kind: p.getAttribute('class'), points: (p.getAttribute('d').match(/[ML]/g) || []).length })),
+    warnings: [...document.querySelectorAll('#response-warnings li')].map((li) => li.textContent),
+  }));
+}
+
+describe('roll in waves', () => {
+  const columnsWithout = 9; // kRegularWaveColumns but the warnings
+  const cases = [
+    { what: 'the reference ship, GM 1.5 m, the page\'s waves', state: { gm: '1.5' } },
+    {
+      what: 'measured B1 and B2, waves of one steepness, a JONSWAP sea by Tp, a height, a duration and r given',
+      state: { gm: '1.5', 'natural-period': '13', 'linear-damping': '5e6', 'quadratic-damping': '2e9', waves: 'steepness', steepness: '0.04', 'sea-period': 'tp', tp: '12', spectrum: 'jonswap', gamma: '2', height: '10', duration: '3600', 'wave-slope-coefficient': '0.7' },
+    },
+    { what: 'at 15 knots, no roll limit', state: { gm: '2', knots: '15', 'roll-limit': '' } },
+  ];
+  for (const { what, state } of cases) {
+    test(`${what}: the curves and the sea state are the library's doubles`, async () => {
+      await openPage(state);
+      const shown = await shownResponse();
+      assert.equal(shown.stale, 'false', shown.status);
+      const measured = 'linear-damping' in state;
+      const periods = shown.rows[0].filter((_, i) => i % columnsWithout === 0);
+      assert.equal(periods.length, 160);
+      const expected = nativeResponse(responseOptions(state), periods);
+      // The method's damping is the C library's exp, log and pow, whose last bit differs now and
+      // then between the native build's (glibc) and the page's (musl): within 1e-12, and
+      // counted. The rest is arithmetic and square roots: the very doubles.
+      let inexact = 0;
+      shown.rows[0].forEach((value, i) => {
+        if (value === expected.rows[0][i]) return;
+        inexact++;
+        assert.ok(Math.abs(Number(value) / Number(expected.rows[0][i]) - 1) < 1e-12, `the method's curve, value ${i}: page ${value}, library ${expected.rows[0][i]}`);
+      });
+      console.log(`${what}: ${inexact} of the method's curve's ${shown.rows[0].length} values not bit for bit the native library's`);
+      if (measured) assert.deepEqual(shown.rows[1], expected.rows[1], 'the measured damping\'s curve');
+      else assert.equal(shown.rows[1], null);
+      for (const [which, cells] of [[0, shown.cells], [1, shown.measuredCells]]) {
+        if (which === 1 && !measured) { assert.deepEqual(cells, {}); continue; }
+        for (const [key, value] of Object.entries(cells)) {
+          if (key === 'iterations') continue;
+          assert.equal(value, expected.seas[which][key], `${key} (damping ${which})`);
+        }
+      }
+      assert.equal('exceedance_probability' in shown.cells, state['roll-limit'] !== '', 'the limit\'s row only with a limit');
+      assert.equal('lateral_acceleration_std' in shown.cells, 'height' in state, 'the acceleration\'s row only with a height');
+      // Every period a point of its curve (none lacks a steady roll here).
+      const drawn = Object.fromEntries(shown.points.map((p) => [p.kind, p.points]));
+      assert.equal(drawn['method-roll'], 160);
+      assert.equal(drawn['measured-roll'], measured ? 160 : undefined);
+    });
+  }
+
+  test('B1 alone (B2 = 0): the roll in regular waves is the closed form of the linear equation', async () => {
+    const B1 = 2e7;
+    await openPage({ gm: '1.5', 'natural-period': '14', 'linear-damping': String(B1), 'quadratic-damping': '0' });
+    const shown = await shownResponse();
+    const fit = await shownValues();
+    const C44 = Number(fit.restoring), I44 = Number(fit.roll_inertia);
+    // The method's g and 2 pi, floats' 9.81 and 6.28318 (rolldamp/damping.h), the IS Code's r
+    // for OG/d = -0.2.
+    const g = Math.fround(9.81), twoPi = Math.fround(6.28318);
+    const r = 0.73 - 0.6 * -0.2;
+    const H = 4;
+    for (let i = 0; i < shown.rows[1].length; i += columnsWithout) {
+      const T = Number(shown.rows[1][i]);
+      const omega = twoPi / T;
+      const slope = (omega * omega / g) * H / 2;
+      const closed = (r * slope * C44 / Math.hypot(C44 - I44 * omega * omega, B1 * omega)) * 180 / Math.PI;
+      const amplitude = Number(shown.rows[1][i + 4]);
+      assert.ok(Math.abs(amplitude / closed - 1) < 1e-9, `T ${T}: page ${amplitude}, closed form ${closed}`);
+    }
+  });
+
+  test('a wave too high for the short periods: the curve starts where it no longer breaks', async () => {
+    await openPage({ gm: '1.5', 'wave-height': '12' });
+    const shown = await shownResponse();
+    const first = Number(shown.rows[0][0]), last = Number(shown.rows[0].at(-columnsWithout));
+    // Deep water: lambda = g T^2 / (2 pi), the method's g and 2 pi; a wave breaks at H / lambda = 1/7.
+    const breaking = Math.sqrt(7 * 12 * Math.fround(6.28318) / Math.fround(9.81));
+    assert.ok(first > breaking && first - breaking <= 1e-3 * (last - 0.4 * 14.39923), `first period ${first}, breaking below ${breaking}`);
+    assert.match(await page.$eval('#wave-height-note', (n) => n.textContent), new RegExp(`breaks below T = ${first.toPrecision(3)} s: the curve starts there`));
+  });
+
+  // The library's refusals, named by the field; the figures of the last valid input stay, struck.
+  const refusals = [
+    { state: { waves: 'steepness' }, name: 'steepness', typed: '0.15', message: 'steepness must be a finite number greater than 0 and below 1/7 (a steeper wave breaks)' },
+    { state: {}, name: 'wave-height', typed: '300', message: 'wave-height must be below 1/7 of the wave length at every period (a steeper wave breaks)' },
+    { state: {}, name: 'hs', typed: '0', message: 'hs must be a finite number greater than 0' },
+    { state: { 'sea-period': 'tp' }, name: 'tp', typed: 'long', message: 'tp must be a finite number greater than 0' },
+    { state: { spectrum: 'jonswap' }, name: 'gamma', typed: '11', message: 'gamma must be a number from 1 to 10' },
+    { state: {}, name: 'roll-limit', typed: '-5', message: 'roll-limit must be a finite number greater than 0' },
+    { state: {}, name: 'linear-damping', typed: '1e7', message: 'linear-damping must be given with quadratic-damping: the measured damping is the pair' },
+    { state: { 'linear-damping': '1e7' }, name: 'quadratic-damping', typed: '-1', message: 'quadratic-damping must be a finite number, 0 or greater' },
+  ];
+  for (const { state, name, typed, message } of refusals) {
+    test(`${name} ${JSON.stringify(typed)} is refused at its field, the last figures stay`, async () => {
+      await openPage({ gm: '1.5', ...(state['linear-damping'] ? { 'quadratic-damping': '1e8' } : {}), ...state });
+      const before = await shownResponse();
+      assert.equal(before.stale, 'false', before.status);
+      await pasteField(name, typed);
+      const field = await fieldState(name);
+      assert.ok(field.refused && field.invalid, JSON.stringify(field));
+      assert.equal(field.note, message);
+      const after = await shownResponse();
+      assert.equal(after.stale, 'true');
+      assert.equal(after.status, `Not computed: ${message}. The figures below are those of the last valid input.`);
+      assert.deepEqual(after.cells, before.cells);
+    });
+  }
+
+  test('without GM the section asks for it; a refused ship is named as the form names it', async () => {
+    await openPage(null);
+    let shown = await shownResponse();
+    assert.equal(shown.status, 'Give GM above to compute the roll in waves.');
+    assert.equal(await page.$$eval('#chart-response path', (paths) => paths.length), 0, 'no curve');
+    await openPage({ gm: '1.5' });
+    await pasteField('natural-period', '-2');
+    shown = await shownResponse();
+    assert.equal(shown.status, 'Not computed: natural-period (above) must be a finite number greater than 0. The figures below are those of the last valid input.');
+  });
+
+  test('the roll decay\'s B1 and B2 taken, and the case kept in the address', async () => {
+    const dir = fs.mkdtempSync(path.join(outDir, 'response-'));
+    fs.writeFileSync(path.join(dir, 'decay.csv'), decayRecordCsv({ alpha: 0.02, beta: 0.15, period: 12, startDeg: 15, seconds: 120 }));
+    await openPage({ gm: '1.5' });
+    assert.equal(await page.$eval('#response-take-decay', (b) => b.disabled), true, 'nothing to take before a record');
+    const decay = await uploadDecay(path.join(dir, 'decay.csv'));
+    await page.click('#response-take-decay');
+    assert.equal((await fieldState('linear-damping')).value, decay.values.linear_damping);
+    assert.equal((await fieldState('quadratic-damping')).value, decay.values.quadratic_damping);
+    await setField('hs', '6');
+    await page.waitForFunction(() => location.hash.includes('hs=6') && location.hash.includes('linear-damping='), { timeout: 2000 });
+    const shown = await shownResponse();
+    const state = Object.fromEntries(new URLSearchParams((await page.evaluate(() => location.hash)).slice(1)));
+    const periods = shown.rows[0].filter((_, i) => i % columnsWithout === 0);
+    const expected = nativeResponse(responseOptions(state), periods);
+    assert.deepEqual(shown.rows[1], expected.rows[1]);
+    assert.equal(shown.measuredCells.roll_std_deg, expected.seas[1].roll_std_deg);
+    // The link alone, without the record, reproduces the figures.
+    await openPage(state);
+    assert.deepEqual((await shownResponse()).measuredCells, shown.measuredCells);
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('phone width, accessibility, chart text, screenshot', async () => {
+    const state = { gm: '1.5', 'linear-damping': '5e6', 'quadratic-damping': '2e9', height: '10' };
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    try {
+      await openPage(state);
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      assert.ok(overflow <= 0, `no sideways scrolling at phone width (${overflow} px too wide)`);
+      await installChartProbe();
+      assertChartTextAtPageSize(await page.evaluate(() => window.chartText()), 'at phone width, the roll in waves drawn');
+      await (await page.$('#response')).screenshot({ path: path.join(outDir, 'response-phone.png') });
+    } finally {
+      await page.setViewport({ width: 1280, height: 900 });
+    }
+    await openPage(state);
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const violations = await page.evaluate(async () => (await window.axe.run(document.getElementById('response'))).violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+    assert.deepEqual(violations, []);
+    await (await page.$('#response')).screenshot({ path: path.join(outDir, 'response.png') });
   });
 });
 

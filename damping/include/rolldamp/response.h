@@ -190,6 +190,10 @@ double defaultWaveSlopeCoefficient(double OGOverD);
 // given, B1 and B2: finite, 0 or greater, not both 0.
 std::optional<ResponseRefusal> findInvalidResponseShip(const ResponseShip& ship);
 
+// B1 and B2 are measured together: a front end that reads them one by one (options, fields)
+// names the one given without the other. hasLinear, hasQuadratic: which of them were given.
+std::optional<ResponseRefusal> findUnpairedDamping(bool hasLinear, bool hasQuadratic);
+
 // Never fails; call findInvalidResponseShip first.
 RollModel prepareRollModel(const ResponseShip& ship);
 
