@@ -48,10 +48,13 @@ std::string brief(double value) {
     return std::string(buffer, end);
 }
 
-std::string recordName(std::size_t record) { return "record " + std::to_string(record + 1); }
-
 DecayMessage messageOf(std::string_view code, std::string text) {
-    return {std::string(code), std::move(text)};
+    return {std::string(code), std::move(text), std::nullopt};
+}
+
+// A message about one record: its name, then `text` (": the roll ...", ", sample 3 ...").
+DecayMessage recordMessage(std::string_view code, std::size_t record, const std::string& text) {
+    return {std::string(code), decayRecordName(record) + text, record};
 }
 
 double median(std::vector<double> values) {
@@ -62,30 +65,29 @@ double median(std::vector<double> values) {
 }
 
 std::optional<DecayMessage> checkRecord(const DecayRecord& record, std::size_t index) {
-    const std::string name = recordName(index);
     if (record.time.size() != record.rollDeg.size())
-        return messageOf(kDecayLengthMismatchCode,
-                         name + " has " + std::to_string(record.time.size()) + " times but " +
+        return recordMessage(kDecayLengthMismatchCode, index,
+                             " has " + std::to_string(record.time.size()) + " times but " +
                              std::to_string(record.rollDeg.size()) + " roll values.");
     for (std::size_t i = 0; i < record.time.size(); ++i) {
         const double t = record.time[i];
         const double roll = record.rollDeg[i];
-        const std::string where = name + ", sample " + std::to_string(i + 1);
+        const std::string where = ", sample " + std::to_string(i + 1);
         if (!std::isfinite(t))
-            return messageOf(kDecayNonFiniteCode, where + ": the time " + shortestText(t) + " is not a finite number.");
+            return recordMessage(kDecayNonFiniteCode, index, where + ": the time " + shortestText(t) + " is not a finite number.");
         if (!std::isfinite(roll))
-            return messageOf(kDecayNonFiniteCode, where + " (" + brief(t) + " s): the roll " + shortestText(roll) +
+            return recordMessage(kDecayNonFiniteCode, index, where + " (" + brief(t) + " s): the roll " + shortestText(roll) +
                                                       " is not a finite number.");
         if (std::fabs(roll) > 180.0)
-            return messageOf(kDecayRollRangeCode, where + " (" + brief(t) + " s): the roll " + brief(roll) +
+            return recordMessage(kDecayRollRangeCode, index, where + " (" + brief(t) + " s): the roll " + brief(roll) +
                                                       " deg lies beyond 180 deg, so it is no roll angle in degrees.");
         if (i > 0 && !(t > record.time[i - 1]))
-            return messageOf(kDecayTimeNotIncreasingCode,
-                             where + ": the time " + shortestText(t) + " s does not follow " +
+            return recordMessage(kDecayTimeNotIncreasingCode, index,
+                                 where + ": the time " + shortestText(t) + " s does not follow " +
                                  shortestText(record.time[i - 1]) + " s; times must increase.");
         if (i > 0 && !std::isfinite(t - record.time[i - 1]))
-            return messageOf(kDecayNonFiniteCode,
-                             where + ": the interval from " + shortestText(record.time[i - 1]) +
+            return recordMessage(kDecayNonFiniteCode, index,
+                                 where + ": the interval from " + shortestText(record.time[i - 1]) +
                                  " s is too large for a double.");
     }
     return std::nullopt;
@@ -476,8 +478,8 @@ std::optional<DecayMessage> collectExtinction(const std::vector<Prepared>& recor
             }
         }
         if (firstUsed && lastUsed != firstUsed && std::fabs(lastUsed->rollDeg) > std::fabs(firstUsed->rollDeg))
-            return messageOf(kDecayNegativeDampingCode,
-                             recordName(r) + ": the roll amplitude grows from " + brief(std::fabs(firstUsed->rollDeg)) +
+            return recordMessage(kDecayNegativeDampingCode, r,
+                                 ": the roll amplitude grows from " + brief(std::fabs(firstUsed->rollDeg)) +
                                  " deg at " + brief(firstUsed->time) + " s to " + brief(std::fabs(lastUsed->rollDeg)) +
                                  " deg at " + brief(lastUsed->time) +
                                  " s: the damping is negative, and a decay analysis cannot measure it.");
@@ -595,7 +597,7 @@ void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayR
     for (const FitWarning& warning : d.prediction.warnings) {
         std::string text = "The method's prediction: " + warning.message;
         if (text.back() != '.') text += '.';
-        result.warnings.push_back({std::string(kDecayPredictionCodePrefix) + warning.code, std::move(text)});
+        result.warnings.push_back(messageOf(std::string(kDecayPredictionCodePrefix) + warning.code, std::move(text)));
     }
     const double omega = result.fit.naturalFrequency;
     d.displacementVolume = d.prediction.displacementVolume;
@@ -627,7 +629,7 @@ void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayR
 DecayMessage glitchWarning(const Prepared& p, const DecayRecord& record, std::size_t index) {
     constexpr std::size_t kNamed = 5;
     const std::size_t count = p.glitches.size();
-    std::string text = recordName(index) + ": " + std::to_string(count) +
+    std::string text = ": " + std::to_string(count) +
                        (count == 1 ? " glitch, samples that jump" : " glitches, samples that jump") +
                        " off the roll's curve and back, left out of the analysis: ";
     for (std::size_t k = 0; k < std::min(count, kNamed); ++k) {
@@ -640,7 +642,7 @@ DecayMessage glitchWarning(const Prepared& p, const DecayRecord& record, std::si
                 brief(record.rollDeg[g.first]) + " deg)";
     }
     if (count > kNamed) text += " and " + std::to_string(count - kNamed) + " more";
-    return messageOf(kDecayGlitchCode, text + ".");
+    return recordMessage(kDecayGlitchCode, index, text + ".");
 }
 
 // alpha or beta below 0, named with B1 or B2 when the ship gives them: the fit found damping
@@ -678,6 +680,8 @@ bool allFinite(const DecayCoefficients& c) {
 }
 
 }  // namespace
+
+std::string decayRecordName(std::size_t record) { return "record " + std::to_string(record + 1); }
 
 double equivalentLinearDampingRate(const DecayCoefficients& c, double amplitudeRad) {
     return 2.0 * c.alpha + (kQuadraticToLinear * c.naturalFrequency * amplitudeRad) * c.beta;
@@ -718,9 +722,9 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         const std::vector<double>& t = records[r].time;
         for (std::size_t i = 1; i < t.size(); ++i)
             if (!(t[i] - t[i - 1] <= halfCycle / kDecayMinSamplesPerHalfCycle))
-                return refuse(messageOf(
-                    kDecayCoarseSamplingCode,
-                    recordName(r) + ": the samples at " + brief(t[i - 1]) + " s and " + brief(t[i]) +
+                return refuse(recordMessage(
+                    kDecayCoarseSamplingCode, r,
+                    ": the samples at " + brief(t[i - 1]) + " s and " + brief(t[i]) +
                         " s lie more than a " + std::to_string(2 * kDecayMinSamplesPerHalfCycle) +
                         "th of the damped period " + brief(result.dampedPeriod) +
                         " s apart, too far to place the extremes."));
@@ -824,8 +828,8 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
                 ++flat;
             }
         if (flat > 0)
-            result.warnings.push_back(messageOf(
-                kDecayClippedCode, recordName(r) + ": " + std::to_string(flat) +
+            result.warnings.push_back(recordMessage(
+                kDecayClippedCode, r, ": " + std::to_string(flat) +
                                        (flat == 1 ? " extreme stays" : " extremes stay") + " flat (the first at " +
                                        brief(flatValue) +
                                        " deg), as a clipped signal does; they are left out of the analysis."));
