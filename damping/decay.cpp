@@ -48,10 +48,13 @@ std::string brief(double value) {
     return std::string(buffer, end);
 }
 
-std::string recordName(std::size_t record) { return "record " + std::to_string(record + 1); }
-
 DecayMessage messageOf(std::string_view code, std::string text) {
-    return {std::string(code), std::move(text)};
+    return {std::string(code), std::move(text), std::nullopt};
+}
+
+// A message about one record: its name, then `text` (": the roll ...", ", sample 3 ...").
+DecayMessage recordMessage(std::string_view code, std::size_t record, const std::string& text) {
+    return {std::string(code), decayRecordName(record) + text, record};
 }
 
 double median(std::vector<double> values) {
@@ -62,30 +65,29 @@ double median(std::vector<double> values) {
 }
 
 std::optional<DecayMessage> checkRecord(const DecayRecord& record, std::size_t index) {
-    const std::string name = recordName(index);
     if (record.time.size() != record.rollDeg.size())
-        return messageOf(kDecayLengthMismatchCode,
-                         name + " has " + std::to_string(record.time.size()) + " times but " +
+        return recordMessage(kDecayLengthMismatchCode, index,
+                             " has " + std::to_string(record.time.size()) + " times but " +
                              std::to_string(record.rollDeg.size()) + " roll values.");
     for (std::size_t i = 0; i < record.time.size(); ++i) {
         const double t = record.time[i];
         const double roll = record.rollDeg[i];
-        const std::string where = name + ", sample " + std::to_string(i + 1);
+        const std::string where = ", sample " + std::to_string(i + 1);
         if (!std::isfinite(t))
-            return messageOf(kDecayNonFiniteCode, where + ": the time " + shortestText(t) + " is not a finite number.");
+            return recordMessage(kDecayNonFiniteCode, index, where + ": the time " + shortestText(t) + " is not a finite number.");
         if (!std::isfinite(roll))
-            return messageOf(kDecayNonFiniteCode, where + " (" + brief(t) + " s): the roll " + shortestText(roll) +
+            return recordMessage(kDecayNonFiniteCode, index, where + " (" + brief(t) + " s): the roll " + shortestText(roll) +
                                                       " is not a finite number.");
         if (std::fabs(roll) > 180.0)
-            return messageOf(kDecayRollRangeCode, where + " (" + brief(t) + " s): the roll " + brief(roll) +
+            return recordMessage(kDecayRollRangeCode, index, where + " (" + brief(t) + " s): the roll " + brief(roll) +
                                                       " deg lies beyond 180 deg, so it is no roll angle in degrees.");
         if (i > 0 && !(t > record.time[i - 1]))
-            return messageOf(kDecayTimeNotIncreasingCode,
-                             where + ": the time " + shortestText(t) + " s does not follow " +
+            return recordMessage(kDecayTimeNotIncreasingCode, index,
+                                 where + ": the time " + shortestText(t) + " s does not follow " +
                                  shortestText(record.time[i - 1]) + " s; times must increase.");
         if (i > 0 && !std::isfinite(t - record.time[i - 1]))
-            return messageOf(kDecayNonFiniteCode,
-                             where + ": the interval from " + shortestText(record.time[i - 1]) +
+            return recordMessage(kDecayNonFiniteCode, index,
+                                 where + ": the interval from " + shortestText(record.time[i - 1]) +
                                  " s is too large for a double.");
     }
     return std::nullopt;
@@ -476,8 +478,8 @@ std::optional<DecayMessage> collectExtinction(const std::vector<Prepared>& recor
             }
         }
         if (firstUsed && lastUsed != firstUsed && std::fabs(lastUsed->rollDeg) > std::fabs(firstUsed->rollDeg))
-            return messageOf(kDecayNegativeDampingCode,
-                             recordName(r) + ": the roll amplitude grows from " + brief(std::fabs(firstUsed->rollDeg)) +
+            return recordMessage(kDecayNegativeDampingCode, r,
+                                 ": the roll amplitude grows from " + brief(std::fabs(firstUsed->rollDeg)) +
                                  " deg at " + brief(firstUsed->time) + " s to " + brief(std::fabs(lastUsed->rollDeg)) +
                                  " deg at " + brief(lastUsed->time) +
                                  " s: the damping is negative, and a decay analysis cannot measure it.");
@@ -595,7 +597,7 @@ void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayR
     for (const FitWarning& warning : d.prediction.warnings) {
         std::string text = "The method's prediction: " + warning.message;
         if (text.back() != '.') text += '.';
-        result.warnings.push_back({std::string(kDecayPredictionCodePrefix) + warning.code, std::move(text)});
+        result.warnings.push_back(messageOf(std::string(kDecayPredictionCodePrefix) + warning.code, std::move(text)));
     }
     const double omega = result.fit.naturalFrequency;
     d.displacementVolume = d.prediction.displacementVolume;
@@ -627,7 +629,7 @@ void addDimensional(const DecayShip& ship, const DecaySettings& settings, DecayR
 DecayMessage glitchWarning(const Prepared& p, const DecayRecord& record, std::size_t index) {
     constexpr std::size_t kNamed = 5;
     const std::size_t count = p.glitches.size();
-    std::string text = recordName(index) + ": " + std::to_string(count) +
+    std::string text = ": " + std::to_string(count) +
                        (count == 1 ? " glitch, samples that jump" : " glitches, samples that jump") +
                        " off the roll's curve and back, left out of the analysis: ";
     for (std::size_t k = 0; k < std::min(count, kNamed); ++k) {
@@ -640,7 +642,7 @@ DecayMessage glitchWarning(const Prepared& p, const DecayRecord& record, std::si
                 brief(record.rollDeg[g.first]) + " deg)";
     }
     if (count > kNamed) text += " and " + std::to_string(count - kNamed) + " more";
-    return messageOf(kDecayGlitchCode, text + ".");
+    return recordMessage(kDecayGlitchCode, index, text + ".");
 }
 
 // alpha or beta below 0, named with B1 or B2 when the ship gives them: the fit found damping
@@ -677,27 +679,21 @@ bool allFinite(const DecayCoefficients& c) {
            std::isfinite(c.naturalPeriod) && std::isfinite(c.extinctionA) && std::isfinite(c.extinctionB);
 }
 
-}  // namespace
-
-double equivalentLinearDampingRate(const DecayCoefficients& c, double amplitudeRad) {
-    return 2.0 * c.alpha + (kQuadraticToLinear * c.naturalFrequency * amplitudeRad) * c.beta;
-}
-
-DecayResult analyzeRollDecay(const DecayInput& input) {
-    DecayResult result;
-    auto refuse = [&](DecayMessage message) {
-        result.refusal = std::move(message);
-        return result;
-    };
-    if (input.records.empty()) return refuse(messageOf(kDecayNoRecordCode, "There is no record to analyse."));
-    if (auto bad = checkSettings(input)) return refuse(std::move(*bad));
+// The checks before any search: the settings, the ship and each record's samples.
+std::optional<DecayMessage> checkInput(const DecayInput& input) {
+    if (input.records.empty()) return messageOf(kDecayNoRecordCode, "There is no record to analyse.");
+    if (auto bad = checkSettings(input)) return bad;
     if (input.ship)
         if (const auto bad = findInvalidFitInput(predictionInput(*input.ship, input.settings)))
-            return refuse(messageOf(kDecayShipCode, "The ship's " + std::string(bad->name) + " " +
-                                                        std::string(bad->reason) + "."));
+            return messageOf(kDecayShipCode, "The ship's " + std::string(bad->name) + " " + std::string(bad->reason) + ".");
     for (std::size_t r = 0; r < input.records.size(); ++r)
-        if (auto bad = checkRecord(input.records[r], r)) return refuse(std::move(*bad));
+        if (auto bad = checkRecord(input.records[r], r)) return bad;
+    return std::nullopt;
+}
 
+// Each record's extremes, offset, drift, noise and glitches, kept in radians for the fit
+// and shown in degrees in the result's records.
+std::vector<Prepared> findExtremes(const DecayInput& input, DecayResult& result) {
     std::vector<Prepared> records;
     records.reserve(input.records.size());
     for (const DecayRecord& record : input.records) records.push_back(prepare(record, input.settings));
@@ -710,27 +706,28 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         analysis.extremes = p.extremes;
         result.records.push_back(std::move(analysis));
     }
+    return records;
+}
 
-    if (auto bad = collectExtinction(records, result)) return refuse(std::move(*bad));
-    result.dampedPeriod = pooledDampedPeriod(records);
-    const double halfCycle = 0.5 * result.dampedPeriod;
+// Every record's samples close enough to place the extremes: kDecayMinSamplesPerHalfCycle
+// sample intervals or more to a half cycle of the damped period.
+std::optional<DecayMessage> checkSampling(const std::vector<Prepared>& records, double dampedPeriod) {
+    const double halfCycle = 0.5 * dampedPeriod;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::vector<double>& t = records[r].time;
         for (std::size_t i = 1; i < t.size(); ++i)
             if (!(t[i] - t[i - 1] <= halfCycle / kDecayMinSamplesPerHalfCycle))
-                return refuse(messageOf(
-                    kDecayCoarseSamplingCode,
-                    recordName(r) + ": the samples at " + brief(t[i - 1]) + " s and " + brief(t[i]) +
-                        " s lie more than a " + std::to_string(2 * kDecayMinSamplesPerHalfCycle) +
-                        "th of the damped period " + brief(result.dampedPeriod) +
-                        " s apart, too far to place the extremes."));
+                return recordMessage(kDecayCoarseSamplingCode, r,
+                                     ": the samples at " + brief(t[i - 1]) + " s and " + brief(t[i]) +
+                                         " s lie more than a " + std::to_string(2 * kDecayMinSamplesPerHalfCycle) +
+                                         "th of the damped period " + brief(dampedPeriod) +
+                                         " s apart, too far to place the extremes.");
     }
-    const auto extinction = extinctionCoefficients(result.extinction, result.dampedPeriod);
-    if (!extinction)
-        return refuse(messageOf(kDecayTooFewExtremesCode,
-                                "The extremes give no damped period or a decrement as large as the roll itself."));
-    result.extinctionFit = *extinction;
+    return std::nullopt;
+}
 
+// The smallest and largest amplitude of the extremes used, over all records.
+void setAmplitudeRange(const std::vector<Prepared>& records, DecayResult& result) {
     bool first = true;
     for (const Prepared& p : records)
         for (const DecayExtreme& e : p.extremes)
@@ -740,11 +737,18 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
                 result.largestAmplitudeDeg = first ? amplitude : std::max(result.largestAmplitudeDeg, amplitude);
                 first = false;
             }
+}
 
-    // The equation's fit from the first used extreme of each record to its last.
+// The spans of the equation's fit, each from a record's first used extreme to its last,
+// and the record of each span; a record with fewer than two used extremes has none.
+struct FitSpans {
     std::vector<FitSpan> spans;
-    std::vector<std::size_t> spanRecord;
-    const double omega = extinction->naturalFrequency;
+    std::vector<std::size_t> record;
+};
+
+// omega: the extinction curve's natural frequency, for the rate at the span's first sample.
+FitSpans fitSpans(const std::vector<Prepared>& records, double omega) {
+    FitSpans fit;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Prepared& p = records[r];
         const DecayExtreme* firstUsed = nullptr;
@@ -767,19 +771,39 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         span.initialRoll = p.roll[span.first] - span.offset;
         // Near the extreme the roll is a cosine: the rate is -omega^2 phi_e (t - t_e).
         span.initialRate = -(omega * omega) * (firstUsed->rollDeg * kRadiansPerDegree) * (tFirst - firstUsed->time);
-        spans.push_back(span);
-        spanRecord.push_back(r);
+        fit.spans.push_back(span);
+        fit.record.push_back(r);
     }
-    const EquationCoefficients start{extinction->alpha, extinction->beta, extinction->naturalFrequency};
-    const auto outcome = decay_detail::fitDecayEquation(start, spans);
-    result.fit = coefficientsOf(outcome.coefficients.alpha, outcome.coefficients.beta,
-                                std::fabs(outcome.coefficients.omega));
-    result.iterations = outcome.iterations;
-    result.integrations = outcome.integrations;
-    if (!outcome.started || !allFinite(result.fit) || !allFinite(result.extinctionFit) ||
-        !std::isfinite(outcome.residualSquares))
-        return refuse(messageOf(kDecayNonFiniteCode, "The records gave damping figures that are not finite numbers."));
+    return fit;
+}
 
+// A span's samples the fit counts and their sum of squares about their mean [rad^2]: the
+// spread R^2 compares the residual with. A left-out spike would inflate the spread.
+struct SpanSpread {
+    double count = 0.0;
+    double squares = 0.0;
+};
+
+SpanSpread spreadOf(const FitSpan& span) {
+    const std::vector<double>& roll = *span.roll;
+    auto counted = [&](std::size_t i) { return !span.excluded || !(*span.excluded)[i]; };
+    SpanSpread spread;
+    double mean = 0.0;
+    for (std::size_t i = span.first; i <= span.last; ++i)
+        if (counted(i)) {
+            mean += roll[i];
+            spread.count += 1.0;
+        }
+    mean /= spread.count;
+    for (std::size_t i = span.first; i <= span.last; ++i)
+        if (counted(i)) spread.squares += (roll[i] - mean) * (roll[i] - mean);
+    return spread;
+}
+
+// Each fitted record's span, start, offset line and quality, and the fit's quality over
+// all fitted samples.
+void setFitQuality(const decay_detail::EquationFitOutcome& outcome, const std::vector<std::size_t>& spanRecord,
+                   DecayResult& result) {
     double totalSquares = 0.0, totalSpread = 0.0, totalCount = 0.0;
     for (std::size_t s = 0; s < outcome.spans.size(); ++s) {
         const FitSpan& span = outcome.spans[s];
@@ -792,44 +816,40 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
         analysis.fitOffsetDeg = span.offset / kRadiansPerDegree;
         analysis.fitOffsetTime = (*span.time)[span.first];
         analysis.fitDriftDegPerSecond = span.drift / kRadiansPerDegree;
-        // Over the samples the fit counts: a left-out spike would inflate the spread.
-        const std::vector<double>& roll = *span.roll;
-        auto counted = [&](std::size_t i) { return !span.excluded || !(*span.excluded)[i]; };
-        double count = 0.0, mean = 0.0;
-        for (std::size_t i = span.first; i <= span.last; ++i)
-            if (counted(i)) {
-                mean += roll[i];
-                count += 1.0;
-            }
-        mean /= count;
-        double spread = 0.0;
-        for (std::size_t i = span.first; i <= span.last; ++i)
-            if (counted(i)) spread += (roll[i] - mean) * (roll[i] - mean);
+        const SpanSpread spread = spreadOf(span);
         const double squares = outcome.recordResidualSquares[s];
-        analysis.rSquared = spread > 0.0 ? 1.0 - squares / spread : 0.0;
-        analysis.rmsResidualDeg = std::sqrt(squares / count) / kRadiansPerDegree;
+        analysis.rSquared = spread.squares > 0.0 ? 1.0 - squares / spread.squares : 0.0;
+        analysis.rmsResidualDeg = std::sqrt(squares / spread.count) / kRadiansPerDegree;
         totalSquares += squares;
-        totalSpread += spread;
-        totalCount += count;
+        totalSpread += spread.squares;
+        totalCount += spread.count;
     }
     result.rSquared = totalSpread > 0.0 ? 1.0 - totalSquares / totalSpread : 0.0;
     result.rmsResidualDeg = totalCount > 0.0 ? std::sqrt(totalSquares / totalCount) / kRadiansPerDegree : 0.0;
+}
 
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        std::size_t flat = 0;
-        double flatValue = 0.0;
-        for (const DecayExtreme& e : records[r].extremes)
-            if (e.flat) {
-                if (flat == 0) flatValue = records[r].roll[e.sample] / kRadiansPerDegree;
-                ++flat;
-            }
-        if (flat > 0)
-            result.warnings.push_back(messageOf(
-                kDecayClippedCode, recordName(r) + ": " + std::to_string(flat) +
-                                       (flat == 1 ? " extreme stays" : " extremes stay") + " flat (the first at " +
-                                       brief(flatValue) +
-                                       " deg), as a clipped signal does; they are left out of the analysis."));
-    }
+// The flat extremes of a record, left out as clipped; none: no warning.
+std::optional<DecayMessage> clippedWarning(const Prepared& p, std::size_t index) {
+    std::size_t flat = 0;
+    double flatValue = 0.0;
+    for (const DecayExtreme& e : p.extremes)
+        if (e.flat) {
+            if (flat == 0) flatValue = p.roll[e.sample] / kRadiansPerDegree;
+            ++flat;
+        }
+    if (flat == 0) return std::nullopt;
+    return recordMessage(kDecayClippedCode, index,
+                         ": " + std::to_string(flat) + (flat == 1 ? " extreme stays" : " extremes stay") +
+                             " flat (the first at " + brief(flatValue) +
+                             " deg), as a clipped signal does; they are left out of the analysis.");
+}
+
+// The warnings of doubtful data and of the fit, records' first: clipped extremes, glitches,
+// a fit that did not converge or fits badly, amplitudes beyond the method's experience.
+void addDataWarnings(const DecayInput& input, const std::vector<Prepared>& records,
+                     const decay_detail::EquationFitOutcome& outcome, DecayResult& result) {
+    for (std::size_t r = 0; r < records.size(); ++r)
+        if (auto clipped = clippedWarning(records[r], r)) result.warnings.push_back(std::move(*clipped));
     for (std::size_t r = 0; r < records.size(); ++r)
         if (!records[r].glitches.empty()) result.warnings.push_back(glitchWarning(records[r], input.records[r], r));
     if (!outcome.converged)
@@ -849,7 +869,51 @@ DecayResult analyzeRollDecay(const DecayInput& input) {
             "The largest amplitude analysed, " + brief(result.largestAmplitudeDeg) + " deg, exceeds " +
                 brief(kDecayMethodLargestAmplitudeDeg) +
                 " deg: the method has no experience there, and the restoring moment is no longer linear."));
+}
 
+}  // namespace
+
+std::string decayRecordName(std::size_t record) { return "record " + std::to_string(record + 1); }
+
+double equivalentLinearDampingRate(const DecayCoefficients& c, double amplitudeRad) {
+    return 2.0 * c.alpha + (kQuadraticToLinear * c.naturalFrequency * amplitudeRad) * c.beta;
+}
+
+// The steps of docs/decay.md: the checks, the extremes, the extinction curve and the damped
+// period, the equation's fit to the records started from the curve, the warnings, and with
+// the ship the dimensional coefficients beside the method's prediction.
+DecayResult analyzeRollDecay(const DecayInput& input) {
+    DecayResult result;
+    auto refuse = [&](DecayMessage message) {
+        result.refusal = std::move(message);
+        return result;
+    };
+    if (auto bad = checkInput(input)) return refuse(std::move(*bad));
+    const std::vector<Prepared> records = findExtremes(input, result);
+
+    if (auto bad = collectExtinction(records, result)) return refuse(std::move(*bad));
+    result.dampedPeriod = pooledDampedPeriod(records);
+    if (auto bad = checkSampling(records, result.dampedPeriod)) return refuse(std::move(*bad));
+    const auto extinction = extinctionCoefficients(result.extinction, result.dampedPeriod);
+    if (!extinction)
+        return refuse(messageOf(kDecayTooFewExtremesCode,
+                                "The extremes give no damped period or a decrement as large as the roll itself."));
+    result.extinctionFit = *extinction;
+    setAmplitudeRange(records, result);
+
+    const FitSpans fit = fitSpans(records, extinction->naturalFrequency);
+    const EquationCoefficients start{extinction->alpha, extinction->beta, extinction->naturalFrequency};
+    const auto outcome = decay_detail::fitDecayEquation(start, fit.spans);
+    result.fit = coefficientsOf(outcome.coefficients.alpha, outcome.coefficients.beta,
+                                std::fabs(outcome.coefficients.omega));
+    result.iterations = outcome.iterations;
+    result.integrations = outcome.integrations;
+    if (!outcome.started || !allFinite(result.fit) || !allFinite(result.extinctionFit) ||
+        !std::isfinite(outcome.residualSquares))
+        return refuse(messageOf(kDecayNonFiniteCode, "The records gave damping figures that are not finite numbers."));
+    setFitQuality(outcome, fit.record, result);
+
+    addDataWarnings(input, records, outcome, result);
     if (input.ship) addDimensional(*input.ship, input.settings, result);
     if (result.fit.alpha < 0.0 || result.fit.beta < 0.0) result.warnings.push_back(negativeFitWarning(result));
     return result;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "io/decay_message.h"
 #include "io/message_text.h"
 #include "io/report_lines.h"
 
 using rolldamp::io::appendQuantity;
+using rolldamp::io::decayRefusalText;
 
 namespace {
 

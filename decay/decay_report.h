@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "decay/decay_message.h"
 #include "rolldamp/decay.h"
 
 // What the outputs of rolldamp-decay are written from: the analysis and where its records

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decay/decay_file.h"
+#include "io/decay_file.h"
 #include "io/input_error.h"
 #include "io/output_file.h"
 #include "rolldamp/decay.h"
@@ -18,7 +18,7 @@ using DecayUsageError = rolldamp::io::InputError;
 
 struct DecayRequest {
     std::vector<std::string> files;  // the records of one condition, "-" standard input
-    DecayColumnChoice columns;
+    rolldamp::io::DecayColumnChoice columns;
     rolldamp::DecaySettings settings;
     std::optional<rolldamp::DecayShip> ship;  // with --gm and the particulars
     // Each resolved once, when the command line is read: the file checked is the file

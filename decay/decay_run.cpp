@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "decay/decay_report.h"
+#include "io/decay_file.h"
+#include "io/decay_message.h"
 #include "io/message_text.h"
 #include "io/output_file.h"
 #include "rolldamp/fit.h"
@@ -38,7 +40,7 @@ void runDecay(const DecayRequest& request) {
     report.input = &input;
     report.radians = request.columns.radians;
     for (const std::string& file : request.files) {
-        DecayFile read = readDecayFile(file, request.columns, "record file");
+        rolldamp::io::DecayFile read = rolldamp::io::readDecayFile(file, request.columns, "record file");
         input.records.push_back(std::move(read.record));
         report.files.push_back(file == "-" ? "<stdin>" : rolldamp::io::escapeForMessage(file));
         if (report.timeColumn.empty()) {  // a header's bytes, which must not drive the terminal
@@ -49,7 +51,7 @@ void runDecay(const DecayRequest& request) {
 
     const rolldamp::DecayResult result = rolldamp::analyzeRollDecay(input);
     if (result.refusal)
-        throw DecayUsageError(decayRefusalText(*result.refusal, report.files) +
+        throw DecayUsageError(rolldamp::io::decayRefusalText(*result.refusal, report.files) +
                               radiansHint(request, input, *result.refusal));
     report.result = &result;
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "decay/decay_file.h"
 #include "fuzz/fuzz_check.h"
+#include "io/decay_file.h"
 #include "io/input_error.h"
 #include "rolldamp/decay.h"
 
@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t chunk = 1 + (options & 0x3F);
 
-    DecayColumnChoice choice;
+    rolldamp::io::DecayColumnChoice choice;
     if (options & 0x40) choice.time = "1", choice.roll = "2";
     choice.radians = (options & 0x80) != 0;
-    DecayFileParser parser("record.csv", choice);
+    rolldamp::io::DecayFileParser parser("record.csv", choice);
     rolldamp::DecayRecord record;
     try {
         for (std::size_t at = 0; at < text.size(); at += chunk) parser.feed(text.substr(at, chunk));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "io/message_text.h"
+#include "io/quoted_fields.h"
 #include "io/value_set.h"
 
 namespace rolldamp::io {
@@ -143,41 +144,9 @@ void CasesReader::skipLine() {
     }
 }
 
-// Splits a line into fields_, a quoted field without its quotes. Returns what is wrong
-// with the line, or nothing.
-static const char* splitInto(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
-    std::size_t at = 0;
-    while (true) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        std::size_t next = 0;
-        if (at < line.size() && line[at] == '"') {
-            std::size_t close = at + 1;
-            while (true) {
-                close = line.find('"', close);
-                if (close == std::string_view::npos)
-                    return "a quote that is not closed on this line";
-                if (close + 1 < line.size() && line[close + 1] == '"') {
-                    close += 2;
-                    continue;
-                }
-                break;
-            }
-            fields.push_back(line.substr(at + 1, close - at - 1));
-            next = close + 1;
-            while (next < line.size() && (line[next] == ' ' || line[next] == '\t')) ++next;
-            if (next < line.size() && line[next] != ',') return "text after a closing quote";
-        } else {
-            next = std::min(line.find(',', at), line.size());
-            fields.push_back(trimBlanks(line.substr(at, next - at)));
-        }
-        if (next >= line.size()) return nullptr;
-        at = next + 1;
-    }
-}
-
 void CasesReader::splitFields(std::string_view line) {
-    if (const char* problem = splitInto(line, fields_)) lineError(problem);
+    if (const FieldError error = splitQuotedFields(line, ',', fields_); error != FieldError::None)
+        lineError(fieldErrorText(error));
 }
 
 std::size_t CasesReader::columnOf(std::string_view name) const {
@@ -230,7 +199,7 @@ void CasesReader::readHeader() {
         if (content.front() == '#') {
             // A comment, unless it names the columns as numpy's savetxt writes them.
             content = trimBlanks(content.substr(1));
-            if (splitInto(content, fields_) || !namesColumns()) continue;
+            if (splitQuotedFields(content, ',', fields_) != FieldError::None || !namesColumns()) continue;
         }
         splitFields(content);
         break;

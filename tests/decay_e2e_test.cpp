@@ -418,6 +418,9 @@ TEST_F(DecayProgram, RefusesBadFilesAndConditionsWritingNothing) {
         {"degrees beyond 180", recordText(first, "time,roll", [](double t, double r) { return text(t) + "," + text(r * 20); }),
          {}, "rec.csv:2: the roll 3"},
         {"semicolons", "time;roll\n0;1\n", {}, "rec.csv:1: the fields are separated by semicolons"},
+        // An empty cell between tabs is a field: the roll is not taken from the pitch beside it.
+        {"an empty roll between tabs", "time\troll\tpitch\n0\t1\t0.5\n0.1\t\t0.5\n", {},
+         "rec.csv:3: field 2 (roll): empty"},
         // The roll's column by default: never a rate, never a guess between names alike.
         {"only rates of the roll", "time,roll_rate,phi_dot\n0,1,2\n", {},
          "rec.csv:1: 'roll_rate' and 'phi_dot' name rates of the roll, not the roll angle; choose the roll "

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/decay_records.h"
@@ -277,6 +279,8 @@ struct RefusalCase {
     DecaySettings settings;
     std::string code;
     std::string inMessage;  // a part of the message that names the fault
+    // The record the refusal is about, as data: a front end names its file by it.
+    std::optional<std::size_t> record;
 };
 
 DecayRecord withRoll(DecayRecord record, std::size_t index, double roll) {
@@ -305,20 +309,28 @@ std::vector<RefusalCase> refusalCases() {
     noAmplitude.minAmplitudeDeg = 0.0;
     DecaySettings negativeSkip;
     negativeSkip.skipHalfCycles = -1;
+    constexpr std::optional<std::size_t> kCondition;  // about no record in particular
     return {
-        {"no record", {}, {}, "no-record", "no record"},
-        {"fewer roll values than times", {shortRoll}, {}, "length-mismatch", "3026 times but 3025 roll values"},
-        {"NaN roll", {withRoll(clean, 10, std::nan(""))}, {}, "non-finite", "sample 11 (0.2 s): the roll nan"},
-        {"infinite time", {infiniteTime}, {}, "non-finite", "sample 4: the time inf"},
-        {"repeated time", {clean, repeatedTime}, {}, "time-not-increasing", "record 2, sample 101: the time 1.98"},
-        {"huge roll", {withRoll(clean, 5, 1e300)}, {}, "roll-range", "1e+300 deg lies beyond 180 deg"},
+        {"no record", {}, {}, "no-record", "no record", kCondition},
+        {"fewer roll values than times", {shortRoll}, {}, "length-mismatch", "3026 times but 3025 roll values", 0},
+        {"fewer roll values in the second record", {clean, shortRoll}, {}, "length-mismatch",
+         "record 2 has 3026 times", 1},
+        {"NaN roll", {withRoll(clean, 10, std::nan(""))}, {}, "non-finite", "sample 11 (0.2 s): the roll nan", 0},
+        {"infinite time", {infiniteTime}, {}, "non-finite", "sample 4: the time inf", 0},
+        {"repeated time", {clean, repeatedTime}, {}, "time-not-increasing", "record 2, sample 101: the time 1.98", 1},
+        {"huge roll", {withRoll(clean, 5, 1e300)}, {}, "roll-range", "1e+300 deg lies beyond 180 deg", 0},
         {"threshold above most extremes", {clean}, highThreshold, "too-few-extremes",
-         "reach the minimum amplitude over all records; the extinction curve's two coefficients need at least 3"},
+         "reach the minimum amplitude over all records; the extinction curve's two coefficients need at least 3",
+         kCondition},
         {"growing amplitude", {integratedRecord(growing, fromTwo)}, {}, "negative-damping",
-         "record 1: the roll amplitude grows from"},
-        {"sampling too coarse", {integratedRecord(kModel, coarse)}, {}, "coarse-sampling", "damped period"},
-        {"minimum amplitude 0", {clean}, noAmplitude, "setting", "minimum amplitude 0 deg"},
-        {"negative skip", {clean}, negativeSkip, "setting", "-1, must not be negative"},
+         "record 1: the roll amplitude grows from", 0},
+        {"growing amplitude in the second record", {clean, integratedRecord(growing, fromTwo)}, {},
+         "negative-damping", "record 2: the roll amplitude grows from", 1},
+        {"sampling too coarse", {integratedRecord(kModel, coarse)}, {}, "coarse-sampling", "damped period", 0},
+        {"sampling too coarse in the second record", {clean, integratedRecord(kModel, coarse)}, {},
+         "coarse-sampling", "record 2: the samples at", 1},
+        {"minimum amplitude 0", {clean}, noAmplitude, "setting", "minimum amplitude 0 deg", kCondition},
+        {"negative skip", {clean}, negativeSkip, "setting", "-1, must not be negative", kCondition},
     };
 }
 
@@ -329,6 +341,11 @@ TEST(DecayRefusal, EachFaultIsRefusedWithItsMessage) {
         ASSERT_TRUE(result.refusal) << describe(result);
         EXPECT_EQ(result.refusal->code, c.code) << result.refusal->message;
         EXPECT_NE(result.refusal->message.find(c.inMessage), std::string::npos) << result.refusal->message;
+        EXPECT_EQ(result.refusal->record, c.record) << result.refusal->message;
+        // The name the index stands for opens the message, where a front end puts the file's.
+        if (c.record) {
+            EXPECT_TRUE(result.refusal->message.starts_with(decayRecordName(*c.record))) << result.refusal->message;
+        }
     }
 }
 
@@ -355,6 +372,22 @@ TEST(DecayWarning, ClippedRecordIsFlagged) {
             EXPECT_FALSE(e.used);
         }
     }
+}
+
+TEST(DecayWarning, WarningsAboutOneRecordCarryItsIndex) {
+    // The second of three records clipped, the third with a spike: each warning names its
+    // record by index; the condition's own (none here but these) would carry none.
+    DecayRecord clipped = integratedRecord(kModel, {});
+    for (double& roll : clipped.rollDeg) roll = std::clamp(roll, -12.0, 12.0);
+    const DecayRecord spiked = withRoll(integratedRecord(kModel, {}), 500, 170.0);
+    const DecayResult result = analyze({integratedRecord(kModel, {}), clipped, spiked});
+    ASSERT_FALSE(result.refusal) << describe(result);
+    std::vector<std::pair<std::string, std::optional<std::size_t>>> named;
+    for (const DecayMessage& warning : result.warnings) named.emplace_back(warning.code, warning.record);
+    const std::vector<std::pair<std::string, std::optional<std::size_t>>> expected{{"clipped", 1}, {"glitch", 2}};
+    EXPECT_EQ(named, expected) << describe(result);
+    for (const DecayMessage& warning : result.warnings)
+        EXPECT_TRUE(warning.message.starts_with(decayRecordName(*warning.record) + ": ")) << warning.message;
 }
 
 TEST(DecayWarning, RollThatIsNotADecayLeavesALargeResidual) {

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "decay/decay_file.h"
-#include "decay/decay_message.h"
 #include "io/csv_rows.h"
+#include "io/decay_file.h"
+#include "io/decay_message.h"
 #include "io/input_error.h"
 #include "io/text_sink.h"
 #include "rolldamp/case_results.h"
@@ -34,6 +34,9 @@
 
 using rolldamp::io::csvHeader;
 using rolldamp::io::CsvRowWriter;
+using rolldamp::io::DecayColumnChoice;
+using rolldamp::io::DecayFileParser;
+using rolldamp::io::decayRefusalText;
 using rolldamp::DimensionalSettings;
 using rolldamp::kResultColumns;
 using rolldamp::resultValues;

@@ -110,7 +110,14 @@ struct DecayInput {
 struct DecayMessage {
     std::string code;     // one of the kDecay...Code names below, or a range's name
     std::string message;  // one sentence for a person, naming the record (from 1) and value
+    // The record the message is about, an index into DecayInput::records; its message then
+    // opens with decayRecordName(*record), which a front end may replace by the record's
+    // own name (its file). Unset for a message about the condition as a whole.
+    std::optional<std::size_t> record;
 };
+
+// How the analysis's messages name a record: "record 2" for index 1.
+std::string decayRecordName(std::size_t record);
 
 // Refusals.
 inline constexpr std::string_view kDecayNoRecordCode = "no-record";

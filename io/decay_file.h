@@ -20,6 +20,8 @@
 
 #include "rolldamp/decay.h"
 
+namespace rolldamp::io {
+
 // Which columns hold the time and the roll, and the roll's unit.
 struct DecayColumnChoice {
     // A column's name as in the header, or its number from 1; empty: the default, a column
@@ -49,6 +51,7 @@ public:
 
 private:
     void line(std::string_view text);
+    void split(std::string_view content);  // into fields_, at separator_
     void header(const std::vector<std::string_view>& fields, bool named);
     std::size_t defaultRoll(const std::vector<std::string>& names) const;
     void sample(const std::vector<std::string_view>& fields);
@@ -78,3 +81,4 @@ struct DecayFile {
 DecayFile readDecayFile(const std::string& path, const DecayColumnChoice& choice,
                           std::string_view option);
 
+}  // namespace rolldamp::io

@@ -1,4 +1,4 @@
-#include "decay/decay_file.h"
+#include "io/decay_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,14 +12,11 @@
 
 #include "io/input_error.h"
 #include "io/message_text.h"
+#include "io/quoted_fields.h"
 #include "io/value_set.h"
 #include "rolldamp/number_text.h"
 
-using rolldamp::io::InputError;
-using rolldamp::io::NumberError;
-using rolldamp::io::parseNumber;
-using rolldamp::io::quoteForMessage;
-using rolldamp::io::trimBlanks;
+namespace rolldamp::io {
 
 namespace {
 
@@ -38,46 +35,6 @@ constexpr std::pair<std::string_view, std::string_view> kOtherByteOrderMarks[] =
 constexpr std::size_t kReadBytes = 1 << 16;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The fields of a line. A quoted field ("Time [s]", "1.5") is taken without its quotes,
-// "" inside it being one quote's place; blanks around a field are not part of it. With
-// the separator ' ', any run of blanks and tabs separates. Returns what is wrong, or null.
-const char* splitFields(std::string_view line, char separator, std::vector<std::string_view>& fields) {
-    fields.clear();
-    std::size_t at = 0;
-    while (true) {
-        while (at < line.size() && isBlank(line[at])) ++at;
-        if (separator == ' ' && at == line.size()) return nullptr;
-        std::size_t next = 0;
-        if (at < line.size() && line[at] == '"') {
-            std::size_t close = at + 1;
-            while (true) {
-                close = line.find('"', close);
-                if (close == std::string_view::npos) return "a quote that is not closed on this line";
-                if (close + 1 < line.size() && line[close + 1] == '"') {
-                    close += 2;
-                    continue;
-                }
-                break;
-            }
-            fields.push_back(line.substr(at + 1, close - at - 1));
-            next = close + 1;
-            if (separator != ' ')
-                while (next < line.size() && isBlank(line[next]) && line[next] != separator) ++next;
-            if (next < line.size() && line[next] != separator && !(separator == ' ' && isBlank(line[next])))
-                return "text after a closing quote";
-        } else if (separator == ' ') {
-            next = at;
-            while (next < line.size() && !isBlank(line[next])) ++next;
-            fields.push_back(line.substr(at, next - at));
-        } else {
-            next = std::min(line.find(separator, at), line.size());
-            fields.push_back(trimBlanks(line.substr(at, next - at)));
-        }
-        if (next >= line.size()) return nullptr;
-        at = next + 1;
-    }
-}
 
 // The separator a header (or a first row) uses, looking outside quotes.
 char separatorOf(std::string_view line) {
@@ -267,6 +224,11 @@ rolldamp::DecayRecord DecayFileParser::finish() {
     return std::move(record_);
 }
 
+void DecayFileParser::split(std::string_view content) {
+    if (const FieldError error = splitQuotedFields(content, separator_, fields_); error != FieldError::None)
+        fail(std::string(fieldErrorText(error)));
+}
+
 void DecayFileParser::line(std::string_view text) {
     ++line_;
     if (text.size() > kMaxLineBytes) fail("line longer than 65536 bytes");
@@ -289,14 +251,14 @@ void DecayFileParser::line(std::string_view text) {
             // Perhaps the names of a file without a header, as numpy's savetxt writes them.
             content = trimBlanks(content.substr(1));
             lastComment_.clear();
-            if (!splitFields(content, separatorOf(content), fields_))
+            if (splitQuotedFields(content, separatorOf(content), fields_) == FieldError::None)
                 for (std::string_view field : fields_) lastComment_.emplace_back(field);
         }
         return;
     }
     if (separator_ == 0) {
         separator_ = separatorOf(content);
-        if (const char* problem = splitFields(content, separator_, fields_)) fail(problem);
+        split(content);
         if (fields_.size() == 1 && content.find(';') != std::string_view::npos)
             fail("the fields are separated by semicolons; export the file with commas, tabs or "
                  "blanks between fields and a point as decimal separator");
@@ -304,7 +266,7 @@ void DecayFileParser::line(std::string_view text) {
         header(fields_, named);
         if (named) return;
     }
-    if (const char* problem = splitFields(content, separator_, fields_)) fail(problem);
+    split(content);
     // A row of empty fields is how spreadsheets write a blank line.
     if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view f) { return f.empty(); })) return;
     sample(fields_);
@@ -404,7 +366,7 @@ void DecayFileParser::sample(const std::vector<std::string_view>& fields) {
         const std::string_view text = fields[field];
         double value = 0.0;
         const std::string where =
-            "field " + std::to_string(field + 1) + " (" + rolldamp::io::escapeForMessage(name, 60) + "): ";
+            "field " + std::to_string(field + 1) + " (" + escapeForMessage(name, 60) + "): ";
         switch (parseNumber(text, value)) {
             case NumberError::None:
                 return value;
@@ -446,7 +408,7 @@ DecayFile readDecayFile(const std::string& path, const DecayColumnChoice& choice
             if (owned) close(fd);
         }
     } closer{fd, !standardInput};
-    DecayFileParser parser(standardInput ? "<stdin>" : rolldamp::io::escapeForMessage(path), choice);
+    DecayFileParser parser(standardInput ? "<stdin>" : escapeForMessage(path), choice);
     std::string buffer(kReadBytes, '\0');
     while (true) {
         ssize_t n = 0;
@@ -464,3 +426,5 @@ DecayFile readDecayFile(const std::string& path, const DecayColumnChoice& choice
     file.rollName = parser.rollName();
     return file;
 }
+
+}  // namespace rolldamp::io
