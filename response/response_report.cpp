@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 
@@ -30,7 +31,12 @@ void appendShip(std::string& text, const ResponseRequest& request, const rolldam
                 : "Damping   as given\n";
 }
 
+// A figure that is not finite comes with a warning that says why.
 void appendNumberLine(std::string& text, std::string_view name, double value, std::string_view unit) {
+    if (!std::isfinite(value)) {
+        fmt::format_to(std::back_inserter(text), "{:<32}none (see the warnings)\n", name);
+        return;
+    }
     fmt::format_to(std::back_inserter(text), "{:<32}{:.6g}{}{}\n", name, value, unit.empty() ? "" : " ", unit);
 }
 
