@@ -9,6 +9,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,13 @@ const double kTwoPi = static_cast<double>(6.28318f);
 const Arguments kShip = withOptions(optionsOf(workedExampleShip(), false), {"--gm", "1.5"});
 
 std::string text(double value) { return rolldamp::shortestText(value); }
+
+// Six significant digits, as the reports print them.
+std::string fmtSix(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
 
 Arguments with(const Arguments& extra) {
     Arguments arguments = kShip;
@@ -228,6 +236,63 @@ TEST_F(ResponseProgram, DampingFileOfRolldampFitGivesTheMethodsSeaState) {
     const Json method = json({"--hs", "4", "--tz", "9", "--json", "-"});
     for (const char* key : {"linear_damping", "quadratic_damping", "roll_std_deg", "equivalent_linear_damping"})
         EXPECT_EQ(double(given[key]), double(method[key])) << key;
+}
+
+// Each state is the sea state's own run; the weighted exceedance is sum n_i p_i / sum n_i of
+// the states' probabilities, worked out here. The table as a spreadsheet or pandas exports it.
+TEST_F(ResponseProgram, ScatterTableWeighsEachStatesExceedanceByItsOccurrences) {
+    write("table.csv", "# hs [m], tz [s]\r\n,hs,tz,occurrences,\r\n0,2.5,7.5,310,\r\n\r\n1,\"4.5\",9.5,140,\r\n2,6.5,11.5,0,\r\n");
+    const Json out = json({"--scatter", "table.csv", "--roll-limit", "12", "--json", "-"});
+    const Json& states = out["states"];
+    ASSERT_EQ(states.size(), 3u);
+    const double occurrences[] = {310, 140, 0};
+    double weighted = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Json one = json({"--hs", text(states[i]["significant_wave_height"]), "--tz",
+                               text(states[i]["zero_crossing_period"]), "--roll-limit", "12", "--json", "-"});
+        EXPECT_EQ(double(states[i]["roll_std_deg"]), double(one["roll_std_deg"]));
+        EXPECT_EQ(double(states[i]["exceedance_probability"]), double(one["exceedance_probability"]));
+        EXPECT_EQ(double(states[i]["occurrences"]), occurrences[i]);
+        weighted += occurrences[i] * double(one["exceedance_probability"]);
+    }
+    EXPECT_EQ(double(out["total_occurrences"]), 450.0);
+    EXPECT_NEAR(double(out["exceedance_probability"]), weighted / 450.0, 1e-15);
+    // The CSV rows carry the same figures; the report names the weighted probability.
+    const ProgramOutcome csv = run(with({"--scatter", "table.csv", "--roll-limit", "12", "-o", "-"}));
+    ASSERT_EQ(csv.exitStatus, 0) << csv.err;
+    const Csv rows = parseCsv(csv.out);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.number(1, "exceedance_probability"), double(states[1]["exceedance_probability"]));
+    EXPECT_EQ(rows.number(2, "occurrences"), 0.0);
+    const ProgramOutcome report = run(with({"--scatter", "table.csv", "--roll-limit", "12"}));
+    EXPECT_NE(report.out.find("exceedance_probability " + fmtSix(double(out["exceedance_probability"]))),
+              std::string::npos)
+        << report.out;
+}
+
+// The simulation is the library's, realisation for realisation, and its seed repeats it.
+TEST_F(ResponseProgram, SimulationIsTheLibrarysAndRepeatsWithItsSeed) {
+    const rolldamp::RollModel model = rolldamp::prepareRollModel(libraryShip());
+    rolldamp::SeaState sea;
+    sea.significantWaveHeight = 3.0;
+    sea.period = 8.0;
+    rolldamp::SeaStateSettings settings;
+    settings.simulate = true;
+    settings.seed = 7;
+    settings.realisations = 2;
+    settings.duration = 1800.0;
+    const rolldamp::SeaStateResult expected = rolldamp::seaStateResponse(model, sea, settings);
+    const Arguments arguments{"--hs", "3", "--tz", "8", "--simulate", "--seed", "7", "--realisations", "2",
+                              "--duration", "1800", "--json", "-"};
+    const Json out = json(arguments);
+    EXPECT_EQ(double(out["simulated_roll_std_deg"]), expected.simulatedRollStdDeg);
+    EXPECT_EQ(double(out["simulated_roll_std_spread_deg"]), expected.simulatedRollStdSpreadDeg);
+    EXPECT_EQ(json(arguments), out);
+    const std::vector<double> record = rolldamp::firstSimulatedRecord(model, sea, settings, expected);
+    double squares = 0.0;
+    for (const double phi : record) squares += phi * phi;
+    EXPECT_NEAR(std::sqrt(squares / double(record.size())) / kDeg, expected.simulatedRollStdDegs[0],
+                1e-9 * expected.simulatedRollStdDegs[0]);
 }
 
 TEST_F(ResponseProgram, WarningsComeWithTheFigures) {
