@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
@@ -293,6 +294,44 @@ TEST_F(ResponseProgram, SimulationIsTheLibrarysAndRepeatsWithItsSeed) {
     for (const double phi : record) squares += phi * phi;
     EXPECT_NEAR(std::sqrt(squares / double(record.size())) / kDeg, expected.simulatedRollStdDegs[0],
                 1e-9 * expected.simulatedRollStdDegs[0]);
+}
+
+// The charts hold what the run computed: with a measured damping the method's curve beside
+// it; a sea state's two spectra and, simulated, the record's histogram.
+TEST_F(ResponseProgram, ChartsDrawEveryCurveOfTheRun) {
+    struct Case {
+        Arguments arguments;
+        std::size_t curves;      // polylines: the amplitudes, the spectra, the Gaussian law
+        std::size_t panels;      // framed plots
+        const char* legend;
+    };
+    const Case cases[] = {
+        {{"--wave-period", "10:18:2", "--wave-height", "3", "-o", "rows.csv"}, 1, 1, "the method's damping"},
+        {{"--wave-period", "10:18:2", "--wave-height", "3", "-o", "rows.csv", "--linear-damping", "5e6",
+          "--quadratic-damping", "8e8"}, 2, 1, "the given damping"},
+        {{"--hs", "4", "--tz", "9"}, 2, 2, "S_phi(omega)"},
+        {{"--hs", "4", "--tz", "9", "--simulate", "--realisations", "1", "--duration", "1800"}, 3, 3,
+         "simulated record"},
+    };
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (const Case& c : cases) {
+        Arguments arguments = with(c.arguments);
+        arguments.insert(arguments.end(), {"--svg", "chart.svg"});
+        const ProgramOutcome outcome = run(arguments);
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        std::ifstream file(dir_ / "chart.svg");
+        const std::string svg{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+        EXPECT_EQ(count(svg, "<polyline"), c.curves);
+        EXPECT_EQ(count(svg, "fill=\"none\" stroke=\"#808080\""), c.panels);
+        EXPECT_NE(svg.find(c.legend), std::string::npos);
+        EXPECT_EQ(svg.find("nan"), std::string::npos);
+    }
 }
 
 TEST_F(ResponseProgram, WarningsComeWithTheFigures) {
