@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "rolldamp/response.h"
 
 namespace {
@@ -50,6 +52,26 @@ void BM_regularWaveCurve(benchmark::State& state) {
     state.counters["method_evaluations_per_period"] = evaluations / 1000.0;
 }
 BENCHMARK(BM_regularWaveCurve)->Unit(benchmark::kMillisecond);
+
+// The unit of the curve's cost: 1,000 evaluations of the method's dimensional B44 for the
+// same ship, each at its own wave period and roll amplitude, as the balance evaluates it.
+void BM_thousandMethodEvaluations(benchmark::State& state) {
+    const rolldamp::ResponseShip ship = cargoShip();
+    std::vector<rolldamp::Particulars> cases;
+    std::vector<rolldamp::Derived> derived;
+    for (int i = 0; i < 1000; ++i) {
+        rolldamp::Particulars p = ship.ship.particulars;
+        p.Tw = 4.0 + 0.026 * i;
+        p.phiDeg = 1.0 + 0.02 * i;
+        cases.push_back(p);
+        derived.push_back(rolldamp::deriveParticulars(p));
+    }
+    for (auto _ : state)
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            benchmark::DoNotOptimize(rolldamp::dimensionalDamping(rolldamp::rollDamping(cases[i], derived[i]).B44HAT,
+                                                                  cases[i], derived[i], rolldamp::kSeaWaterDensity));
+}
+BENCHMARK(BM_thousandMethodEvaluations)->Unit(benchmark::kMillisecond);
 
 void BM_seaState(benchmark::State& state) {
     const rolldamp::RollModel model = rolldamp::prepareRollModel(cargoShip());

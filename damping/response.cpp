@@ -666,6 +666,21 @@ std::vector<WaveSlopeHarmonic> synthesiseWaveSlope(const WaveSpectrum& spectrum,
     return harmonics;
 }
 
+std::vector<double> firstSimulatedRecord(const RollModel& model, const SeaState& seaState,
+                                         const SeaStateSettings& settings, const SeaStateResult& result) {
+    if (!settings.simulate) return {};
+    const WaveSpectrum spectrum = makeWaveSpectrum(seaState);
+    const RollEquation equation{model.rollInertia, model.linearDamping, model.quadraticDamping, model.restoring,
+                                model.waveSlopeCoefficient};
+    std::mt19937_64 engine(settings.seed);
+    const auto harmonics = synthesiseWaveSlope(
+        spectrum, result.maxFrequency,
+        simulationHarmonics(result.maxFrequency, model.naturalFrequency, result.dampingRatio), engine);
+    return simulateRoll(equation, harmonics, simulationStep(result.maxFrequency, model.naturalPeriod),
+                        kDiscardedNaturalPeriods * model.naturalPeriod, settings.duration, true)
+        .roll;
+}
+
 double simulationStep(double maxFrequency, double naturalPeriod) {
     return std::min(naturalPeriod, 2.0 * kPi / maxFrequency) / kStepsPerShortestPeriod;
 }

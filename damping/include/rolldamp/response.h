@@ -275,6 +275,11 @@ inline constexpr std::array<RegularWaveColumn, 10> kRegularWaveColumns{{
     {"warnings", nullptr, "", "what is doubtful about the row"},
 }};
 
+// The key of the JSON's array of regular_waves rows (kRegularWaveColumns); beside it the
+// model's restoring, roll_inertia, natural_period and wave_slope_coefficient, under the
+// names kSeaStateKeys gives them.
+inline constexpr std::string_view kRegularWavesKey = "regular_waves";
+
 // ---------------------------------------------------------------------------------------
 // Wave spectra.
 
@@ -489,6 +494,13 @@ std::optional<ResponseRefusal> findInvalidScatter(const std::vector<ScatterRow>&
 ScatterResult scatterResponse(const RollModel& model, const std::vector<ScatterRow>& rows,
                               SpectrumKind spectrum, double gamma, const SeaStateSettings& settings);
 
+// The keys of a scatter table's JSON beside each state's (kSeaStateKeys): the states, one
+// object a row with its occurrences, the sum of the occurrences and, with a roll limit, the
+// weighted exceedance probability (ScatterResult::exceedanceProbability) under the sea
+// state's name of it.
+inline constexpr std::string_view kScatterStatesKey = "states";
+inline constexpr std::string_view kScatterTotalOccurrencesKey = "total_occurrences";
+
 // sum occurrences_i p_i / sum occurrences_i, for the states' probabilities p_i.
 double weightedExceedance(const std::vector<double>& probabilities,
                           const std::vector<double>& occurrences);
@@ -534,6 +546,12 @@ struct RollSimulation {
 RollSimulation simulateRoll(const RollEquation& equation,
                             const std::vector<WaveSlopeHarmonic>& harmonics, double step,
                             double discard, double duration, bool keepRecord = false);
+
+// The roll record [rad] of the first realisation that seaStateResponse simulated for the
+// result (settings.simulate), sample after sample at simulationStep: the same doubles. Empty
+// without a simulation.
+std::vector<double> firstSimulatedRecord(const RollModel& model, const SeaState& seaState,
+                                         const SeaStateSettings& settings, const SeaStateResult& result);
 
 // The step and the number of harmonics a sea state's simulation takes (simulationStep,
 // simulationHarmonics), and the realisations as seaStateResponse runs them.

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+extern const char* const kResponseDescription;
+std::string responseHelpFooter();
