@@ -22,7 +22,8 @@ ResultValues resultValues(const Particulars& p, const Derived& derived,
             dimensionalDamping(damping.B44HAT, p, derived, settings.waterDensity),
             settings.metacentricHeight
                 ? criticalDampingRatio(damping.B44HAT, derived, *settings.metacentricHeight)
-                : std::nan("")};
+                : std::nan(""),
+            damping.BLHAT};
 }
 
 char* writeCaseWarnings(char* first, const Particulars& p, const Derived& derived,
@@ -40,15 +41,13 @@ char* writeCaseWarnings(char* first, const Particulars& p, const Derived& derive
     for (std::size_t i = 0; i < kValidityRanges.size(); ++i)
         if (outside & (1u << i)) append(kValidityRanges[i].name, "");
     for (const std::string_view name : negativeComponents(damping)) append(name, "<0");
-    // So that an empty text always means a finite case.
-    const std::size_t count = settings.metacentricHeight ? values.size() : kZetaResult;
-    const auto appendNonFinite = [&](std::string_view name, double value) {
-        if (std::isfinite(value)) return;
-        append(name, std::isnan(value) ? "=nan" : value > 0 ? "=inf" : "=-inf");
-    };
-    for (std::size_t r = 0; r < count; ++r) appendNonFinite(kResultColumns[r].name, values[r]);
-    // The lift, a result of a ship at speed only (+0 at rest), where the tools write it: last.
-    appendNonFinite("BLHAT", damping.BLHAT);
+    // So that an empty text always means a finite case: the lift too, whether or not the
+    // tool lists its column.
+    for (std::size_t r = 0; r < values.size(); ++r) {
+        const double value = values[r];
+        if (std::isfinite(value) || !isResultShown(kResultColumns[r], settings, true)) continue;
+        append(kResultColumns[r].name, std::isnan(value) ? "=nan" : value > 0 ? "=inf" : "=-inf");
+    }
     return at;
 }
 

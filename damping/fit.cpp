@@ -457,33 +457,28 @@ FitResult fitRollDamping(const FitInput& input) {
     return result;
 }
 
-std::string hydroDynDampingBlocks(const FitResult& result) {
+std::string hydroDynDampingBlocks(double linearDamping, double quadraticDamping) {
     std::string text;
-    appendRollMatrix(text, result.linearDamping,
+    appendRollMatrix(text, linearDamping,
                      "AddBLin  - Additional linear damping(N/(m/s), N/(rad/s), N-m/(m/s), "
                      "N-m/(rad/s))");
-    appendRollMatrix(text, result.quadraticDamping,
+    appendRollMatrix(text, quadraticDamping,
                      "AddBQuad - Additional quadratic drag(N/(m/s)^2, N/(rad/s)^2, "
                      "N-m/(m/s)^2, N-m/(rad/s)^2)");
     return text;
 }
 
-std::string linearDampingMatrix(const FitResult& result) {
+std::string linearDampingMatrix(double linearDamping) {
     std::string text;
-    appendRollMatrix(text, result.linearDamping, "");
+    appendRollMatrix(text, linearDamping, "");
     return text;
 }
 
-std::optional<std::string> solverFileRefusal(const FitResult& result) {
-    // The warning that names what is not finite, not one of the ranges before it.
-    const auto nonFinite =
-        std::find_if(result.warnings.begin(), result.warnings.end(),
-                     [](const FitWarning& warning) { return warning.code == "non-finite"; });
-    const double B1 = result.linearDamping, B2 = result.quadraticDamping;
-    if (nonFinite != result.warnings.end() || !std::isfinite(B1) || !std::isfinite(B2))
+std::optional<std::string> solverFileRefusal(double B1, double B2,
+                                             std::optional<std::string_view> nonFiniteWarning) {
+    if (nonFiniteWarning || !std::isfinite(B1) || !std::isfinite(B2))
         return "not every result is finite for these inputs, so no solver file is written: " +
-               (nonFinite == result.warnings.end() ? std::string("see the report")
-                                                   : nonFinite->message);
+               (nonFiniteWarning ? std::string(*nonFiniteWarning) : std::string("see the report"));
     // A negative coefficient makes the simulated roll gain energy at some amplitudes: a
     // solver takes it as silently as a NaN.
     if (B1 < 0.0 || B2 < 0.0)
@@ -494,6 +489,16 @@ std::optional<std::string> solverFileRefusal(const FitResult& result) {
                "), so no solver file is written: a simulated roll would gain energy at some "
                "amplitudes";
     return std::nullopt;
+}
+
+std::optional<std::string> solverFileRefusal(const FitResult& result) {
+    // The warning that names what is not finite, not one of the ranges before it.
+    const auto nonFinite =
+        std::find_if(result.warnings.begin(), result.warnings.end(),
+                     [](const FitWarning& warning) { return warning.code == "non-finite"; });
+    std::optional<std::string_view> warning;
+    if (nonFinite != result.warnings.end()) warning = nonFinite->message;
+    return solverFileRefusal(result.linearDamping, result.quadraticDamping, warning);
 }
 
 }  // namespace rolldamp

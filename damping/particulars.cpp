@@ -53,6 +53,21 @@ double speedFromFroude(double froude, double Lpp) { return froude * std::sqrt(kG
 
 double froudeNumber(double speed, double Lpp) { return speed / std::sqrt(kGravity * Lpp); }
 
+ShipSpeed shipSpeed(Input given, double value, double Lpp) {
+    if (given == Input::Froude) return {speedFromFroude(value, Lpp), value};
+    return {value, froudeNumber(value, Lpp)};
+}
+
+std::optional<NonPhysicalValue> findInvalidShipSpeed(Input given, double value, double Lpp) {
+    if (auto refused = findInvalidValue(given, value)) return refused;
+    if (auto refused = findInvalidValue(Input::Lpp, Lpp)) return refused;
+    // A finite Froude number of a huge ship: the speed the model would take is not.
+    if (given == Input::Froude && !std::isfinite(speedFromFroude(value, Lpp)))
+        return NonPhysicalValue{Input::Froude, nameOf(Input::Froude),
+                                "gives a speed Fn sqrt(g Lpp) beyond the largest number"};
+    return std::nullopt;
+}
+
 double displacementVolume(const Particulars& p, const Derived& derived) {
     return ((p.Cb * p.Lpp) * derived.breadth) * derived.draft;
 }

@@ -55,16 +55,17 @@ void runDecay(const DecayRequest& request) {
                               radiansHint(request, input, *result.refusal));
     report.result = &result;
 
-    rolldamp::FitResult measured;  // the measured B1 and B2 as a solver file takes them
-    if (request.hydroDyn) {
-        measured.linearDamping = result.dimensional->linearDamping;
-        measured.quadraticDamping = result.dimensional->quadraticDamping;
-        if (const auto refusal = rolldamp::solverFileRefusal(measured)) throw DecayUsageError(*refusal);
-    }
+    if (request.hydroDyn)
+        if (const auto refusal = rolldamp::solverFileRefusal(result.dimensional->linearDamping,
+                                                             result.dimensional->quadraticDamping))
+            throw DecayUsageError(*refusal);
     std::vector<rolldamp::io::OutputText> outputs;
     if (request.report) outputs.push_back({&*request.report, formatDecayReport(report)});
     if (request.json) outputs.push_back({&*request.json, decayJson(report)});
-    if (request.hydroDyn) outputs.push_back({&*request.hydroDyn, rolldamp::hydroDynDampingBlocks(measured)});
+    if (request.hydroDyn)
+        outputs.push_back({&*request.hydroDyn,
+                           rolldamp::hydroDynDampingBlocks(result.dimensional->linearDamping,
+                                                           result.dimensional->quadraticDamping)});
     if (request.svg) outputs.push_back({&*request.svg, decaySvg(report)});
     rolldamp::io::writeAllOrNone(outputs);
 }

@@ -24,8 +24,8 @@ void runFit(const FitRequest& request) {
         outputs.push_back({&*request.report, formatFitReport(request.input, result, request.froude)});
     if (request.json) outputs.push_back({&*request.json, fitJson(request.input, result, request.froude)});
     if (request.hydroDyn)
-        outputs.push_back({&*request.hydroDyn, rolldamp::hydroDynDampingBlocks(result)});
+        outputs.push_back({&*request.hydroDyn, rolldamp::hydroDynDampingBlocks(result.linearDamping, result.quadraticDamping)});
     if (request.matrix)
-        outputs.push_back({&*request.matrix, rolldamp::linearDampingMatrix(result)});
+        outputs.push_back({&*request.matrix, rolldamp::linearDampingMatrix(result.linearDamping)});
     rolldamp::io::writeAllOrNone(outputs);
 }

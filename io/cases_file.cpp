@@ -50,14 +50,10 @@ void refuseField(const CasesReader& reader, std::size_t column,
     reader.rowError(column, refusedValueText(reader.value(column), refused));
 }
 
-ShipSpeed speedOf(rolldamp::Input given, double value, double Lpp) {
-    if (given == rolldamp::Input::Froude) return {rolldamp::speedFromFroude(value, Lpp), value};
-    return {value, rolldamp::froudeNumber(value, Lpp)};
-}
-
 void checkSpeedColumns(const CasesReader& reader, std::size_t speedColumn,
                        std::size_t froudeColumn) {
-    if (reader.hasColumn(speedColumn) && reader.hasColumn(froudeColumn))
+    if (rolldamp::speedFormGiven(reader.hasColumn(speedColumn), reader.hasColumn(froudeColumn)) ==
+        rolldamp::SpeedForm::Both)
         reader.rowError(froudeColumn, "a ship's speed is given as " +
                                           std::string(rolldamp::nameOf(Input::Speed)) + " or " +
                                           std::string(rolldamp::nameOf(Input::Froude)) +
@@ -70,9 +66,12 @@ ShipSpeed speedOfRow(const CasesReader& reader, std::size_t speedColumn, std::si
     const std::size_t column = byFroude ? froudeColumn : speedColumn;
     const rolldamp::Input given = byFroude ? Input::Froude : Input::Speed;
     const double value = reader.value(column);  // 0 when empty or absent: at rest
-    if (const auto refused = rolldamp::findInvalidValue(given, value))
+    if (const auto refused = rolldamp::findInvalidShipSpeed(given, value, Lpp)) {
+        // The row's Lpp was refused before it came to its speed.
+        if (refused->input != given) reader.rowError(column, refusalText(*refused));
         refuseField(reader, column, *refused);
-    return speedOf(given, value, Lpp);
+    }
+    return rolldamp::shipSpeed(given, value, Lpp);
 }
 
 rolldamp::Particulars shipOfRow(const CasesReader& reader) {

@@ -39,14 +39,7 @@ inline constexpr std::array<CasesColumn, rolldamp::kParticularCount + 2> kShipCo
     return columns;
 }();
 
-// The speed of a ship, as the tools write it: the speed the model takes [m/s] and its
-// Froude number. Given a Froude number, the speed is speedFromFroude of it and the Froude
-// number the one given, so that the echo is what was typed.
-struct ShipSpeed {
-    double speed = 0.0;
-    double froude = 0.0;
-};
-ShipSpeed speedOf(rolldamp::Input given, double value, double Lpp);
+using rolldamp::ShipSpeed;
 
 // Refuses, right after the header is read, a file with both speed columns: a ship's speed
 // is given one way.
@@ -54,8 +47,9 @@ void checkSpeedColumns(const CasesReader& reader, std::size_t speedColumn,
                        std::size_t froudeColumn);
 
 // The speed of the current row from whichever of the two columns the file has, an empty
-// field being the ship at rest (0). Refuses (as an InputError naming the line and column)
-// a value the library refuses: negative, for a ship running astern.
+// field being the ship at rest (0), by rolldamp::shipSpeed for the row's Lpp (checked
+// before). Refuses (as an InputError naming the line and column) a value
+// rolldamp::findInvalidShipSpeed refuses: negative, for a ship running astern.
 ShipSpeed speedOfRow(const CasesReader& reader, std::size_t speedColumn, std::size_t froudeColumn,
                      double Lpp);
 

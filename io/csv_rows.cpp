@@ -12,13 +12,17 @@ std::string csvHeader(const DimensionalSettings& settings, bool withSpeed) {
     std::string header;
     for (std::size_t c = 0; c < rolldamp::kParticularCount; ++c)
         (header += rolldamp::kInputs[c].name) += ',';
-    for (std::size_t r = 0; r < rolldamp::kZetaResult; ++r)
-        (header += kResultColumns[r].name) += ',';
-    if (settings.metacentricHeight) header += "zeta,";
+    for (const rolldamp::ResultColumn& column : kResultColumns)
+        if (column.shown != rolldamp::ResultShown::AtSpeed &&
+            rolldamp::isResultShown(column, settings, withSpeed))
+            (header += column.name) += ',';
     header += "warnings";
-    if (withSpeed)
-        ((((header += ',') += rolldamp::nameOf(rolldamp::Input::Speed)) += ',') +=
-         rolldamp::nameOf(rolldamp::Input::Froude)) += ",BLHAT";
+    if (withSpeed) {
+        ((header += ',') += rolldamp::nameOf(rolldamp::Input::Speed)) += ',';
+        header += rolldamp::nameOf(rolldamp::Input::Froude);
+        for (const rolldamp::ResultColumn& column : kResultColumns)
+            if (column.shown == rolldamp::ResultShown::AtSpeed) (header += ',') += column.name;
+    }
     return header + '\n';
 }
 
@@ -51,15 +55,18 @@ void CsvRowWriter::writeRow(const rolldamp::Particulars& p, const rolldamp::Deri
             at = number(at, column, p.*rolldamp::kParticularFields[column]);
     }
     const ResultValues results = rolldamp::resultValues(p, derived, damping, settings_);
-    const std::size_t resultCount =
-        settings_.metacentricHeight ? kResultColumns.size() : rolldamp::kZetaResult;
-    for (std::size_t r = 0; r < resultCount; ++r) at = number(at, column++, results[r]);
+    for (std::size_t r = 0; r < kResultColumns.size(); ++r)
+        if (kResultColumns[r].shown != rolldamp::ResultShown::AtSpeed &&
+            rolldamp::isResultShown(kResultColumns[r], settings_, withSpeed_))
+            at = number(at, column++, results[r]);
     at = rolldamp::writeCaseWarnings(at, p, derived, damping, results, settings_);
     if (withSpeed_) {
         *at++ = ',';
         at = number(at, column++, p.speed);
         at = number(at, column++, froude);
-        at = number(at, column++, damping.BLHAT);
+        for (std::size_t r = 0; r < kResultColumns.size(); ++r)
+            if (kResultColumns[r].shown == rolldamp::ResultShown::AtSpeed)
+                at = number(at, column++, results[r]);
         --at;  // the last number's comma
     }
     *at++ = '\n';

@@ -23,9 +23,9 @@ using rolldamp::DimensionalSettings;
 using rolldamp::kResultColumns;
 using rolldamp::ResultValues;
 
-// withSpeed: the run takes a ship's speed, and three columns follow the warnings (after
-// every column of a run at rest, so that a reader by position keeps working): speed [m/s],
-// froude and BLHAT, the hull lift.
+// withSpeed: the run takes a ship's speed, and columns follow the warnings (after every
+// column of a run at rest, so that a reader by position keeps working): speed [m/s], froude
+// and the result columns shown only at speed (ResultShown::AtSpeed: BLHAT, the hull lift).
 std::string csvHeader(const DimensionalSettings& settings, bool withSpeed = false);
 
 // Writes the rows after the header, to an output file or to a string in memory alike.
@@ -48,7 +48,7 @@ private:
         char text[rolldamp::kShortestTextCapacity];
     };
     static constexpr std::size_t kNumberColumns =
-        rolldamp::kParticularCount + kResultColumns.size() + 3;
+        rolldamp::kParticularCount + kResultColumns.size() + 2;  // speed and froude too
     char* number(char* at, std::size_t column, double value);
 
     TextSink& out_;

@@ -46,30 +46,27 @@ rolldamp::Particulars readParticulars(const TypedInputs& typed,
 }
 
 std::optional<rolldamp::Input> speedFormGiven(const TypedInputs& typed) {
-    const bool bySpeed = typed.count(rolldamp::Input::Speed) > 0;
-    const bool byFroude = typed.count(rolldamp::Input::Froude) > 0;
-    if (bySpeed && byFroude)
-        throw InputError("give " + optionName(rolldamp::Input::Speed) + " or " +
-                         optionName(rolldamp::Input::Froude) + ", not both");
-    if (bySpeed) return rolldamp::Input::Speed;
-    if (byFroude) return rolldamp::Input::Froude;
-    return std::nullopt;
+    switch (rolldamp::speedFormGiven(typed.count(rolldamp::Input::Speed) > 0,
+                                     typed.count(rolldamp::Input::Froude) > 0)) {
+        case rolldamp::SpeedForm::Speed: return rolldamp::Input::Speed;
+        case rolldamp::SpeedForm::Froude: return rolldamp::Input::Froude;
+        case rolldamp::SpeedForm::Both:
+            throw InputError("give " + optionName(rolldamp::Input::Speed) + " or " +
+                             optionName(rolldamp::Input::Froude) + ", not both");
+        default: return std::nullopt;
+    }
 }
 
 std::optional<ShipSpeed> readShipSpeed(const TypedInputs& typed, double Lpp) {
     const std::optional<rolldamp::Input> form = speedFormGiven(typed);
     if (!form) return std::nullopt;
     const double value = typedNumber(typed, *form);
-    const auto refuse = [&](rolldamp::Input input, const rolldamp::NonPhysicalValue& refused) {
-        const auto shown = typed.find(input);
+    if (const auto refused = rolldamp::findInvalidShipSpeed(*form, value, Lpp)) {
+        const auto shown = typed.find(refused->input);
         throw InputError(optionRefusalText(
-            shown == typed.end() ? std::string() : escapeForMessage(shown->second, 60), refused));
-    };
-    // Refused as typed, before a Froude number becomes a speed.
-    if (const auto refused = rolldamp::findInvalidValue(*form, value)) refuse(*form, *refused);
-    if (const auto refused = rolldamp::findInvalidValue(rolldamp::Input::Lpp, Lpp))
-        refuse(rolldamp::Input::Lpp, *refused);
-    return speedOf(*form, value, Lpp);
+            shown == typed.end() ? std::string() : escapeForMessage(shown->second, 60), *refused));
+    }
+    return rolldamp::shipSpeed(*form, value, Lpp);
 }
 
 }  // namespace rolldamp::io

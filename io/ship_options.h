@@ -97,9 +97,9 @@ bool bilgeKeelPairGiven(double lengthRatio, double breadthRatio);
 // Throws InputError "give --speed or --froude, not both".
 std::optional<rolldamp::Input> speedFormGiven(const TypedInputs& typed);
 
-// The ship's speed from --speed or --froude, one number each: refused by the library's rule
-// on the value typed, before a Froude number becomes a speed with Lpp (itself checked
-// first, since the speed is made of it). Nothing when neither is given: at rest.
+// The ship's speed from --speed or --froude, one number each, by rolldamp::shipSpeed with
+// Lpp: refused by rolldamp::findInvalidShipSpeed (the value typed, then Lpp, since the speed
+// is made of it). Nothing when neither is given: at rest.
 std::optional<ShipSpeed> readShipSpeed(const TypedInputs& typed, double Lpp);
 
 }  // namespace rolldamp::io

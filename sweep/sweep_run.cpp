@@ -109,8 +109,7 @@ void forEachCombination(const SweepRequest& request, RowFunction&& row) {
             return;
         }
         // Innermost, so set again after any particular, Lpp included, changes.
-        const rolldamp::io::ShipSpeed speed =
-            rolldamp::io::speedOf(request.speedForm, value, record.Lpp);
+        const rolldamp::ShipSpeed speed = rolldamp::shipSpeed(request.speedForm, value, record.Lpp);
         record.speed = speed.speed;
         froude = speed.froude;
     };

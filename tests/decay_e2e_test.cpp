@@ -135,6 +135,84 @@ TEST_F(DecayProgram, JsonCarriesTheLibrarysResultForPooledFiles) {
     EXPECT_NEAR(number(json["beta"]), 0.4, 0.04);
 }
 
+// The JSON names what the library's tables name, in their order, and nothing else: the
+// keys of the top level (kDecayResultKeys, the coefficients and the per-record figures each
+// a key), of each object inside, and of the units, one for every number. Python's dict is
+// compared with this JSON (python/tests/test_decay.py), the page's figures too.
+std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+template <typename Table, typename Name>
+void appendNames(std::vector<std::string>& names, const Table& table, Name name) {
+    for (const auto& entry : table) names.emplace_back(name(entry));
+}
+
+TEST_F(DecayProgram, JsonKeysAreTheLibrarysTables) {
+    using rolldamp::DecayResultShape;
+    writeFileBytes(dir.file("first.csv"), plainCsv(first));
+    const auto nameOf = [](const auto& entry) { return entry.name; };
+    for (const bool withShip : {false, true}) {
+        SCOPED_TRACE(withShip ? "with the ship" : "without the ship");
+        Arguments arguments{"first.csv", "--json", "-"};
+        if (withShip) arguments.insert(arguments.end(), kShip.begin(), kShip.end());
+        const ProgramOutcome outcome = run(arguments, dir.path());
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        const auto json = nlohmann::ordered_json::parse(outcome.out);
+
+        std::vector<std::string> top, numbers;
+        for (const rolldamp::DecayResultKey& key : rolldamp::kDecayResultKeys) {
+            if (key.shape == DecayResultShape::Coefficients) {
+                appendNames(top, rolldamp::kDecayQuantities, nameOf);
+            } else if (key.shape == DecayResultShape::PerRecord) {
+                appendNames(top, rolldamp::kDecayRecordQuantities, nameOf);
+            } else {
+                top.emplace_back(key.name);
+                if (key.shape == DecayResultShape::Number) {
+                    EXPECT_EQ(json[top.back()].is_null(), !key.number(libraryResult({first}, withShip)))
+                        << key.name;
+                }
+            }
+        }
+        EXPECT_EQ(keysOf(json), top);
+
+        std::vector<std::string> extinction;
+        appendNames(extinction, rolldamp::kDecayQuantities, nameOf);
+        extinction.emplace_back(rolldamp::kDecayPointsKey);
+        EXPECT_EQ(keysOf(json["extinction"]), extinction);
+        const auto names = [](const auto& table) { return std::vector<std::string>(table.begin(), table.end()); };
+        EXPECT_EQ(keysOf(json["extinction"][std::string(rolldamp::kDecayPointsKey)][0]),
+                  names(rolldamp::kDecayPointKeys));
+        EXPECT_EQ(keysOf(json["extremes"][0][0]), names(rolldamp::kDecayExtremeKeys));
+
+        std::vector<std::string> units;
+        appendNames(units, rolldamp::kDecayUnits, nameOf);
+        EXPECT_EQ(keysOf(json["units"]), units);
+        // Every number of the top level and of the comparison's rows has its unit.
+        for (const auto& [key, value] : json.items()) {
+            const bool isNumber =
+                value.is_number() || (value.is_array() && !value.empty() && value[0].is_number());
+            EXPECT_TRUE(!isNumber || json["units"].contains(key)) << key;
+        }
+
+        if (!withShip) {
+            EXPECT_TRUE(json["comparison"].is_null());
+            EXPECT_TRUE(json["prediction"].is_null());
+            continue;
+        }
+        std::vector<std::string> columns;
+        appendNames(columns, rolldamp::kDecayComparisonColumns, nameOf);
+        EXPECT_EQ(keysOf(json["comparison"][0]), columns);
+        for (const std::string& column : columns) EXPECT_TRUE(json["units"].contains(column)) << column;
+        std::vector<std::string> prediction;
+        appendNames(prediction, rolldamp::kDecayPredictionQuantities, nameOf);
+        prediction.emplace_back(rolldamp::kDecayPredictionRangeKey);
+        EXPECT_EQ(keysOf(json["prediction"]), prediction);
+    }
+}
+
 TEST_F(DecayProgram, ReportShowsTheCoefficientsAndTheMeasuredDamping) {
     writeFileBytes(dir.file("first.csv"), plainCsv(first));
     Arguments arguments{"first.csv", "--hydrodyn", "hydrodyn.txt", "--svg", "decay.svg"};

@@ -478,10 +478,8 @@ TEST(DecayNegativeDamping, FittedBetaBelowZeroIsNamedAndKeptOutOfSolverFiles) {
     EXPECT_TRUE(hasWarning(result, "negative-damping", "beta is negative (-0.")) << describe(result);
     EXPECT_TRUE(hasWarning(result, "negative-damping", "B2 ")) << describe(result);
     ASSERT_TRUE(result.dimensional);
-    FitResult measured;
-    measured.linearDamping = result.dimensional->linearDamping;
-    measured.quadraticDamping = result.dimensional->quadraticDamping;
-    const auto refusal = solverFileRefusal(measured);
+    const auto refusal =
+        solverFileRefusal(result.dimensional->linearDamping, result.dimensional->quadraticDamping);
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->find("the quadratic damping B2 is negative"), std::string::npos) << *refusal;
 }

@@ -615,7 +615,7 @@ void expectRollMatrix(const std::vector<std::string>& lines, std::size_t first, 
 
 TEST(FitSolverFiles, HydroDynBlocksParseBackToB1AndB2) {
     const FitResult result = fitRollDamping(fitInput(workedExampleShip(), 1.5));
-    const std::string text = hydroDynDampingBlocks(result);
+    const std::string text = hydroDynDampingBlocks(result.linearDamping, result.quadraticDamping);
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(text.back(), '\n');
@@ -633,7 +633,7 @@ TEST(FitSolverFiles, HydroDynBlocksParseBackToB1AndB2) {
 
 TEST(FitSolverFiles, MatrixParsesBackToB1) {
     const FitResult result = fitRollDamping(fitInput(workedExampleShip(), 1.5));
-    const std::vector<std::string> lines = linesOf(linearDampingMatrix(result));
+    const std::vector<std::string> lines = linesOf(linearDampingMatrix(result.linearDamping));
     ASSERT_EQ(lines.size(), 6u);
     expectRollMatrix(lines, 0, result.linearDamping, "");
 }
@@ -641,7 +641,7 @@ TEST(FitSolverFiles, MatrixParsesBackToB1) {
 TEST(FitSolverFiles, WideNumbersAreWrittenInFull) {
     FitResult result;
     result.linearDamping = 123456789.12345679;  // 18 characters, wider than its field
-    const std::vector<std::string> lines = linesOf(linearDampingMatrix(result));
+    const std::vector<std::string> lines = linesOf(linearDampingMatrix(result.linearDamping));
     EXPECT_EQ(lines[3],
               "             0             0             0 123456789.12345679"
               "             0             0");

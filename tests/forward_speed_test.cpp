@@ -347,6 +347,58 @@ TEST(ForwardSpeedForms, FroudeNumberAndKnots) {
             EXPECT_NEAR(froudeNumber(speedFromFroude(froude, Lpp), Lpp), froude, 2e-16 * 0.35);
 }
 
+// A speed as a front end is given it: the form, the speed computed at and the Froude number
+// written beside it, or the refusal. Figures as above by hand; 1e160 sqrt(9.81 * 1e300) is
+// about 3e310, beyond the largest double (1.8e308), though both factors are finite.
+struct GivenSpeedCase {
+    const char* what;
+    Input given;
+    double value;
+    double Lpp;
+    double speed;                     // expected, when not refused
+    double froude;
+    std::optional<Input> refusedAs;   // the input the refusal names
+    std::string_view reason = {};
+};
+
+TEST(ForwardSpeedForms, AGivenSpeedOrFroudeNumberBecomesTheShipsSpeed) {
+    constexpr std::string_view kAhead =
+        "must be a finite number, 0 or greater: the speed terms are for a ship running ahead";
+    const GivenSpeedCase cases[] = {
+        {"a Froude number", Input::Froude, 0.2, 100.0, 6.264184039, 0.2, std::nullopt},
+        {"a speed", Input::Speed, 6.0, 150.0, 6.0, 0.1564123741, std::nullopt},
+        {"Froude number 0", Input::Froude, 0.0, 100.0, 0.0, 0.0, std::nullopt},
+        {"a negative Froude number", Input::Froude, -0.1, 100.0, 0, 0, Input::Froude, kAhead},
+        {"a speed that is not a number", Input::Speed, kNaN, 100.0, 0, 0, Input::Speed, kAhead},
+        // The value as typed is refused before the length it would be turned with.
+        {"both wrong", Input::Froude, -0.1, -5.0, 0, 0, Input::Froude, kAhead},
+        {"a Froude number of no ship", Input::Froude, 0.2, 0.0, 0, 0, Input::Lpp,
+         "must be a finite number greater than 0"},
+        {"a speed of no ship", Input::Speed, 3.0, kNaN, 0, 0, Input::Lpp,
+         "must be a finite number greater than 0"},
+        {"a Froude number whose speed is infinite", Input::Froude, 1e160, 1e300, 0, 0,
+         Input::Froude, "gives a speed Fn sqrt(g Lpp) beyond the largest number"},
+        {"a speed with the same ship", Input::Speed, 1e160, 1e300, 1e160, 0, std::nullopt},
+    };
+    for (const GivenSpeedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<NonPhysicalValue> refused = findInvalidShipSpeed(c.given, c.value, c.Lpp);
+        ASSERT_EQ(refused.has_value(), c.refusedAs.has_value())
+            << (refused ? std::string(refused->name) + " " + std::string(refused->reason) : "");
+        if (refused) {
+            EXPECT_EQ(refused->input, *c.refusedAs);
+            EXPECT_EQ(refused->name, nameOf(*c.refusedAs));
+            EXPECT_EQ(refused->reason, c.reason);
+            continue;
+        }
+        const ShipSpeed speed = shipSpeed(c.given, c.value, c.Lpp);
+        if (c.speed == 0.0) EXPECT_EQ(speed.speed, 0.0);
+        else expectRelative("speed", speed.speed, c.speed, 1e-9);
+        if (c.given == Input::Froude) EXPECT_EQ(speed.froude, c.value);  // the echo as given
+        else if (c.froude != 0.0) expectRelative("froude", speed.froude, c.froude, 1e-9);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The method is for displacement ships: a Froude number above 0.5 is flagged as a range
 // left, bit 7 of the mask and "froude" among the warnings, in every front end through the

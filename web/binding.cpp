@@ -57,20 +57,13 @@ double inputs[kInputCount];
 
 double inputValue(rolldamp::Input which) { return inputs[rolldamp::indexOf(which)]; }
 
-// The results the page lists beyond the sweep's columns. BLHAT is not (yet) among
-// kResultColumns; if the library lists it there, this copy must go.
-constexpr std::array<std::string_view, 4> kExtraResults{
-    "BLHAT", rolldamp::nameOf(rolldamp::Input::Speed), rolldamp::nameOf(rolldamp::Input::Froude),
+// The results the page lists beyond the library's result columns: the speed in both forms
+// (named as the library's inputs) and the ranges the case is outside of.
+constexpr std::array<std::string_view, 3> kExtraResults{
+    rolldamp::nameOf(rolldamp::Input::Speed), rolldamp::nameOf(rolldamp::Input::Froude),
     "outOfRangeMask"};
-constexpr bool isResultColumn(std::string_view name) {
-    for (const rolldamp::ResultColumn& column : kResultColumns)
-        if (column.name == name) return true;
-    return false;
-}
-static_assert(!isResultColumn("BLHAT") && !isResultColumn("speed") && !isResultColumn("froude"),
-              "a result listed twice: drop it from kExtraResults");
 
-// The results of one evaluation: the sweep's result columns, then kExtraResults.
+// The results of one evaluation: the library's result columns, then kExtraResults.
 constexpr std::size_t kResultCount = kResultColumns.size() + kExtraResults.size();
 double results[kResultCount];
 
@@ -128,7 +121,9 @@ std::string refusalText(const std::optional<rolldamp::NonPhysicalValue>& refusal
 void setSwept(rolldamp::Particulars& particulars, int swept, double x) {
     switch (static_cast<Swept>(swept)) {
         case Swept::Roll: particulars.phiDeg = x; break;
-        case Swept::Froude: particulars.speed = rolldamp::speedFromFroude(x, particulars.Lpp); break;
+        case Swept::Froude:
+            particulars.speed = rolldamp::shipSpeed(rolldamp::Input::Froude, x, particulars.Lpp).speed;
+            break;
         default: particulars.Tw = x; break;
     }
 }
@@ -151,25 +146,27 @@ rolldamp::DecayInput decayInput;  // the one record read
 rolldamp::DecayResult decayResult;
 std::vector<double> decaySeries;  // the last series asked for
 
-// The figures the page lists, by rolldamp-decay's JSON names; NaN where the analysis has
-// none (no ship).
+// The figures the page lists, by rolldamp-decay's JSON names: the fit's coefficients
+// (kDecayQuantities), then the result's single numbers (kDecayResultKeys of shape Number),
+// NaN where the analysis has none (no ship).
 constexpr std::size_t kDecayFitValues = rolldamp::kDecayQuantities.size();
-constexpr std::array<std::string_view, 11> kDecayMoreValues{
-    "damped_period", "r_squared", "rms_residual_deg", "restoring", "roll_inertia", "critical_damping",
-    "linear_damping", "quadratic_damping", "prediction_extinction_a", "prediction_extinction_b", "smallest_amplitude_deg"};
-double decayValues[kDecayFitValues + kDecayMoreValues.size()];
+constexpr std::size_t kDecayNumberCount = [] {
+    std::size_t count = 0;
+    for (const rolldamp::DecayResultKey& key : rolldamp::kDecayResultKeys)
+        if (key.shape == rolldamp::DecayResultShape::Number) ++count;
+    return count;
+}();
+constexpr std::array<const rolldamp::DecayResultKey*, kDecayNumberCount> kDecayNumbers = [] {
+    std::array<const rolldamp::DecayResultKey*, kDecayNumberCount> numbers{};
+    std::size_t n = 0;
+    for (const rolldamp::DecayResultKey& key : rolldamp::kDecayResultKeys)
+        if (key.shape == rolldamp::DecayResultShape::Number) numbers[n++] = &key;
+    return numbers;
+}();
+double decayValues[kDecayFitValues + kDecayNumberCount];
 
 // Extinction curves at this many amplitudes, from 0 to the largest measured.
 constexpr int kExtinctionCurvePoints = 121;
-
-rolldamp::FitResult measuredDamping() {
-    rolldamp::FitResult measured;  // the measured B1 and B2 as a solver file takes them
-    if (decayResult.dimensional) {
-        measured.linearDamping = decayResult.dimensional->linearDamping;
-        measured.quadraticDamping = decayResult.dimensional->quadraticDamping;
-    }
-    return measured;
-}
 
 }  // namespace
 
@@ -283,7 +280,7 @@ EMSCRIPTEN_KEEPALIVE const char* rd_fit_solver_refusal() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* rd_fit_hydrodyn() {
-    lastText = rolldamp::hydroDynDampingBlocks(fit);
+    lastText = rolldamp::hydroDynDampingBlocks(fit.linearDamping, fit.quadraticDamping);
     return lastText.c_str();
 }
 
@@ -294,10 +291,11 @@ EMSCRIPTEN_KEEPALIVE void rd_evaluate() {
     const DimensionalSettings settings = dimensionalSettingsFromInputs();
     const ResultValues values = resultValues(particulars, derived, damping, settings);
     double* extra = std::copy(values.begin(), values.end(), results);
-    extra[0] = damping.BLHAT;
-    extra[1] = particulars.speed;
-    extra[2] = rolldamp::froudeNumber(particulars.speed, particulars.Lpp);
-    extra[3] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
+    const rolldamp::ShipSpeed speed =
+        rolldamp::shipSpeed(rolldamp::Input::Speed, particulars.speed, particulars.Lpp);
+    extra[0] = speed.speed;
+    extra[1] = speed.froude;
+    extra[2] = static_cast<double>(rolldamp::outOfRangeMask(particulars, derived));
 }
 
 // The roll amplitude the method takes: the size of the one typed.
@@ -354,7 +352,8 @@ EMSCRIPTEN_KEEPALIVE const char* rd_curve_csv(int swept, double first, double la
             setSwept(particulars, swept, gridPoint(first, last, count, i));
             const rolldamp::Derived derived = rolldamp::deriveParticulars(particulars);
             writer.writeRow(particulars, derived, rolldamp::rollDamping(particulars, derived),
-                            rolldamp::froudeNumber(particulars.speed, particulars.Lpp));
+                            rolldamp::shipSpeed(rolldamp::Input::Speed, particulars.speed,
+                                                particulars.Lpp).froude);
         }
         lastText = out.text();
     } catch (const std::exception&) {
@@ -432,24 +431,19 @@ EMSCRIPTEN_KEEPALIVE const char* rd_decay_analyze() {
         lastText = decayRefusalText(*decayResult.refusal, {decayBuffers[kDecayFileName]});
         return lastText.c_str();
     }
-    const rolldamp::DecayResult& r = decayResult;
-    for (std::size_t i = 0; i < kDecayFitValues; ++i) decayValues[i] = r.fit.*rolldamp::kDecayQuantities[i].field;
-    const rolldamp::DecayDimensional* d = r.dimensional ? &*r.dimensional : nullptr;
-    const double none = std::nan("");
-    const double more[] = {r.dampedPeriod, r.rSquared, r.rmsResidualDeg,
-                           d ? d->restoring : none, d ? d->rollInertia : none, d ? d->criticalDamping : none,
-                           d ? d->linearDamping : none, d ? d->quadraticDamping : none,
-                           d ? d->prediction.extinctionA : none, d ? d->prediction.extinctionB : none,
-                           r.smallestAmplitudeDeg};
-    static_assert(std::size(more) == kDecayMoreValues.size());
-    std::copy(std::begin(more), std::end(more), decayValues + kDecayFitValues);
+    for (std::size_t i = 0; i < kDecayFitValues; ++i)
+        decayValues[i] = decayResult.fit.*rolldamp::kDecayQuantities[i].field;
+    for (std::size_t i = 0; i < kDecayNumberCount; ++i)
+        decayValues[kDecayFitValues + i] = kDecayNumbers[i]->number(decayResult).value_or(std::nan(""));
     return "";
 }
 
 EMSCRIPTEN_KEEPALIVE int rd_decay_value_count() { return static_cast<int>(std::size(decayValues)); }
 EMSCRIPTEN_KEEPALIVE const char* rd_decay_value_name(int index) {
     const auto i = static_cast<std::size_t>(index);
-    return i < kDecayFitValues ? rolldamp::kDecayQuantities[i].name.data() : kDecayMoreValues[i - kDecayFitValues].data();
+    // The names are literals, so their views end in a terminating zero.
+    return i < kDecayFitValues ? rolldamp::kDecayQuantities[i].name.data()
+                               : kDecayNumbers[i - kDecayFitValues]->name.data();
 }
 EMSCRIPTEN_KEEPALIVE double* rd_decay_values() { return decayValues; }
 
@@ -522,11 +516,13 @@ EMSCRIPTEN_KEEPALIVE int rd_decay_series_length() { return static_cast<int>(deca
 // Why the measured B1 and B2 give no HydroDyn block, as rolldamp-decay says it; "" when
 // they do (or without a ship, when there is none to give).
 EMSCRIPTEN_KEEPALIVE const char* rd_decay_solver_refusal() {
-    lastText = decayResult.dimensional ? rolldamp::solverFileRefusal(measuredDamping()).value_or("") : "";
+    const rolldamp::DecayDimensional* d = decayResult.dimensional ? &*decayResult.dimensional : nullptr;
+    lastText = d ? rolldamp::solverFileRefusal(d->linearDamping, d->quadraticDamping).value_or("") : "";
     return lastText.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* rd_decay_hydrodyn() {
-    lastText = decayResult.dimensional ? rolldamp::hydroDynDampingBlocks(measuredDamping()) : "";
+    const rolldamp::DecayDimensional* d = decayResult.dimensional ? &*decayResult.dimensional : nullptr;
+    lastText = d ? rolldamp::hydroDynDampingBlocks(d->linearDamping, d->quadraticDamping) : "";
     return lastText.c_str();
 }
 

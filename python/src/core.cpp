@@ -62,23 +62,32 @@ constexpr std::array<rolldamp::Input, kInputColumns> loopInputs() {
 }
 constexpr std::array<rolldamp::Input, kInputColumns> kLoopInputs = loopInputs();
 
-// The speed column holds metres per second, or Froude numbers that the library turns into
-// the speed of each ship's length.
-enum class SpeedGiven : bool { MetresPerSecond, Froude };
-
-// The columns of damping()'s results: the result columns of the sweep but zeta (the call
-// takes no GM), then the hull lift, which the sweep's columns do not list (yet).
-constexpr bool resultColumnsHaveLift() {
-    for (const rolldamp::ResultColumn& column : rolldamp::kResultColumns)
-        if (column.name == "BLHAT") return true;
-    return false;
+// The input the speed column holds: metres per second (Input::Speed), or Froude numbers
+// (Input::Froude) that the library turns into the speed of each ship's length.
+rolldamp::Input speedInput(bool froude) {
+    return froude ? rolldamp::Input::Froude : rolldamp::Input::Speed;
 }
-constexpr std::size_t kResultCount = rolldamp::kZetaResult;
-constexpr std::size_t kOutputCount = kResultCount + (resultColumnsHaveLift() ? 0 : 1);
-constexpr rolldamp::ResultColumn kLiftColumn{"BLHAT", "1", "hull lift"};
+
+// The columns of damping()'s results: the library's result columns but zeta (the call takes
+// no GM), the hull lift among them (+0 at rest).
+constexpr std::size_t kOutputCount = [] {
+    std::size_t count = 0;
+    for (const rolldamp::ResultColumn& column : rolldamp::kResultColumns)
+        if (column.shown != rolldamp::ResultShown::WithMetacentricHeight) ++count;
+    return count;
+}();
+// The index in kResultColumns of each output.
+constexpr std::array<std::size_t, kOutputCount> kOutputResults = [] {
+    std::array<std::size_t, kOutputCount> results{};
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < rolldamp::kResultColumns.size(); ++r)
+        if (rolldamp::kResultColumns[r].shown != rolldamp::ResultShown::WithMetacentricHeight)
+            results[k++] = r;
+    return results;
+}();
 
 constexpr const rolldamp::ResultColumn& outputColumn(std::size_t k) {
-    return k < kResultCount ? rolldamp::kResultColumns[k] : kLiftColumn;
+    return rolldamp::kResultColumns[kOutputResults[k]];
 }
 
 struct Refusal {
@@ -90,41 +99,37 @@ using InputColumns = std::array<InputColumn, kInputColumns>;
 
 // Case i of the columns. NaN in both bilge keel ratios is a ship without bilge keels; any
 // other NaN is the library's to refuse.
-rolldamp::Particulars particularsAt(const InputColumns& in, std::size_t i, SpeedGiven given) {
+rolldamp::Particulars particularsAt(const InputColumns& in, std::size_t i, rolldamp::Input given) {
     rolldamp::Particulars p;
     for (std::size_t k = 0; k < rolldamp::kParticularCount; ++k)
         p.*rolldamp::kParticularFields[k] = in[k][i];
     p.hasBilgeKeels = !(std::isnan(p.lBKOverLpp) && std::isnan(p.bBKOverB));
-    const double speed = in[kSpeedColumn][i];
-    p.speed = given == SpeedGiven::Froude ? rolldamp::speedFromFroude(speed, p.Lpp) : speed;
+    p.speed = rolldamp::shipSpeed(given, in[kSpeedColumn][i], p.Lpp).speed;
     return p;
 }
 
-// The library's refusal of a case, the speed named as it was given: a Froude number the
-// library takes can still give a speed beyond the largest double with a huge length.
+// The library's refusal of a case, the speed named as it was given: the particulars in the
+// order of the struct, and a refused speed by the rule of the form given.
 std::optional<rolldamp::NonPhysicalValue> speedNamedAsGiven(
-    std::optional<rolldamp::NonPhysicalValue> refusal, double givenSpeed, SpeedGiven given) {
-    if (!refusal || refusal->input != rolldamp::Input::Speed || given != SpeedGiven::Froude)
-        return refusal;
-    if (auto invalid = rolldamp::findInvalidValue(rolldamp::Input::Froude, givenSpeed))
-        return invalid;
-    return rolldamp::NonPhysicalValue{rolldamp::Input::Froude,
-                                      rolldamp::nameOf(rolldamp::Input::Froude),
-                                      "gives a speed Fn sqrt(g Lpp) beyond the largest number"};
+    std::optional<rolldamp::NonPhysicalValue> refusal, double givenSpeed, rolldamp::Input given,
+    double Lpp) {
+    if (!refusal || refusal->input != rolldamp::Input::Speed) return refusal;
+    if (auto asGiven = rolldamp::findInvalidShipSpeed(given, givenSpeed, Lpp)) return asGiven;
+    return refusal;
 }
 
 std::optional<rolldamp::NonPhysicalValue> findRefusal(const InputColumns& in, std::size_t i,
                                                       const rolldamp::Particulars& p,
-                                                      SpeedGiven given) {
+                                                      rolldamp::Input given) {
     if (auto refusal = rolldamp::findNonPhysical(p))
-        return speedNamedAsGiven(refusal, in[kSpeedColumn][i], given);
+        return speedNamedAsGiven(refusal, in[kSpeedColumn][i], given, p.Lpp);
     // One density for every case, the usual call, is checked with the first.
     if (i > 0 && in[kRhoColumn].stride == 0) return std::nullopt;
     return rolldamp::findInvalidValue(rolldamp::Input::WaterDensity, in[kRhoColumn][i]);
 }
 
 // The whole loop, free of Python objects so that it runs without the GIL.
-std::optional<Refusal> computeAll(const InputColumns& in, SpeedGiven given,
+std::optional<Refusal> computeAll(const InputColumns& in, rolldamp::Input given,
                                   const std::array<double*, kOutputCount>& out,
                                   std::uint8_t* outOfRange, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -135,8 +140,7 @@ std::optional<Refusal> computeAll(const InputColumns& in, SpeedGiven given,
         const rolldamp::DampingComponents damping = rolldamp::rollDamping(p, derived);
         const rolldamp::ResultValues values =
             rolldamp::resultValues(p, derived, damping, {in[kRhoColumn][i], std::nullopt});
-        for (std::size_t k = 0; k < kResultCount; ++k) out[k][i] = values[k];
-        if constexpr (kOutputCount > kResultCount) out[kResultCount][i] = damping.BLHAT;
+        for (std::size_t k = 0; k < kOutputCount; ++k) out[k][i] = values[kOutputResults[k]];
         outOfRange[i] = static_cast<std::uint8_t>(rolldamp::outOfRangeMask(p, derived));
     }
     return std::nullopt;
@@ -153,7 +157,7 @@ InputColumns inputColumns(const std::array<DoubleArray, kInputColumns>& arrays,
 py::dict damping(const std::array<DoubleArray, kInputColumns>& arrays, std::size_t count,
                  bool froude) {
     const InputColumns in = inputColumns(arrays, count);
-    const SpeedGiven given = froude ? SpeedGiven::Froude : SpeedGiven::MetresPerSecond;
+    const rolldamp::Input given = speedInput(froude);
 
     py::dict result;
     std::array<double*, kOutputCount> out;
@@ -187,7 +191,7 @@ py::dict damping(const std::array<DoubleArray, kInputColumns>& arrays, std::size
 py::list caseWarnings(const std::array<DoubleArray, kInputColumns>& arrays, std::size_t count,
                       bool froude) {
     const InputColumns in = inputColumns(arrays, count);
-    const SpeedGiven given = froude ? SpeedGiven::Froude : SpeedGiven::MetresPerSecond;
+    const rolldamp::Input given = speedInput(froude);
     std::string texts;
     std::vector<std::size_t> ends(count);
     {
@@ -227,8 +231,8 @@ py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars
     for (std::size_t k = 0; k < rolldamp::kParticularCount; ++k)
         p.*rolldamp::kParticularFields[k] = particulars[k];
     p.hasBilgeKeels = !(std::isnan(p.lBKOverLpp) && std::isnan(p.bBKOverB));
-    const SpeedGiven given = froude ? SpeedGiven::Froude : SpeedGiven::MetresPerSecond;
-    p.speed = froude ? rolldamp::speedFromFroude(speed, p.Lpp) : speed;
+    const rolldamp::Input given = speedInput(froude);
+    p.speed = rolldamp::shipSpeed(given, speed, p.Lpp).speed;
     input.metacentricHeight = metacentricHeight;
     input.hasNaturalPeriod = naturalPeriod.has_value();
     input.naturalPeriod = naturalPeriod.value_or(0.0);
@@ -237,7 +241,7 @@ py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars
     input.fitToDeg = fitRangeDeg[1];
     input.tableAmplitudesDeg = std::move(tableAmplitudesDeg);
     if (const auto invalid =
-            speedNamedAsGiven(rolldamp::findInvalidFitInput(input), speed, given))
+            speedNamedAsGiven(rolldamp::findInvalidFitInput(input), speed, given, p.Lpp))
         return py::make_tuple(std::string(rolldamp::inputName(invalid->input).keyword),
                               std::string(invalid->reason));
 
@@ -307,130 +311,139 @@ void addCoefficients(py::dict& dict, const rolldamp::DecayCoefficients& coeffici
         dict[py::str(std::string(quantity.name))] = coefficients.*quantity.field;
 }
 
+py::str key(std::string_view name) { return py::str(name.data(), name.size()); }
+
 py::dict units() {
     py::dict units;
-    for (const rolldamp::DecayQuantity& quantity : rolldamp::kDecayQuantities)
-        units[py::str(std::string(quantity.name))] = std::string(quantity.unit);
-    auto set = [&](std::initializer_list<const char*> names, const char* unit) {
-        for (const char* name : names) units[name] = unit;
-    };
-    set({"damped_period"}, "s");
-    for (const rolldamp::DecayRecordQuantity& quantity : rolldamp::kDecayRecordQuantities)
-        units[py::str(std::string(quantity.name))] = std::string(quantity.unit);
-    set({"rms_residual_deg", "amplitude_range_deg", "roll_deg"}, "deg");
-    set({"r_squared", "B44HAT", "predicted_B44HAT", "zeta", "ratio"}, "1");
-    set({"restoring"}, "N m/rad");
-    set({"roll_inertia"}, "kg m^2");
-    set({"critical_damping", "linear_damping", "B44", "predicted_B44"}, "N m s/rad");
-    set({"quadratic_damping"}, "N m s^2/rad^2");
+    for (const rolldamp::DecayUnit& unit : rolldamp::kDecayUnits) units[key(unit.name)] = key(unit.unit);
     return units;
 }
 
-py::dict resultDict(const rolldamp::DecayResult& result) {
-    py::dict json;
-    addCoefficients(json, result.fit);
-    json["damped_period"] = result.dampedPeriod;
-    for (const rolldamp::DecayRecordQuantity& quantity : rolldamp::kDecayRecordQuantities) {
-        py::list values;
-        for (const rolldamp::DecayRecordAnalysis& record : result.records) values.append(quantity.value(record));
-        json[py::str(std::string(quantity.name))] = values;
-    }
-    json["r_squared"] = result.rSquared;
-    json["rms_residual_deg"] = result.rmsResidualDeg;
-    json["amplitude_range_deg"] = pair(result.smallestAmplitudeDeg, result.largestAmplitudeDeg);
+py::dict extinctionOf(const rolldamp::DecayResult& result) {
     py::dict extinction;
     addCoefficients(extinction, result.extinctionFit);
+    const auto& names = rolldamp::kDecayPointKeys;
     py::list points;
     for (const rolldamp::ExtinctionPoint& point : result.extinction) {
         py::dict entry;
-        entry["record"] = point.record;
-        entry["mean_amplitude_deg"] = point.meanAmplitudeDeg;
-        entry["decrement_deg"] = point.decrementDeg;
+        entry[key(names[0])] = point.record;
+        entry[key(names[1])] = point.meanAmplitudeDeg;
+        entry[key(names[2])] = point.decrementDeg;
         points.append(entry);
     }
-    extinction["points"] = points;
-    json["extinction"] = extinction;
+    extinction[key(rolldamp::kDecayPointsKey)] = points;
+    return extinction;
+}
+
+py::list extremesOf(const rolldamp::DecayResult& result) {
+    const auto& names = rolldamp::kDecayExtremeKeys;
     py::list extremes;
     for (const rolldamp::DecayRecordAnalysis& record : result.records) {
         py::list list;
         for (const rolldamp::DecayExtreme& e : record.extremes) {
             py::dict entry;
-            entry["time"] = e.time;
-            entry["roll_deg"] = e.rollDeg;
-            entry["used"] = e.used;
+            entry[key(names[0])] = e.time;
+            entry[key(names[1])] = e.rollDeg;
+            entry[key(names[2])] = e.used;
             list.append(entry);
         }
         extremes.append(list);
     }
-    json["extremes"] = extremes;
-    const rolldamp::DecayDimensional* d = result.dimensional ? &*result.dimensional : nullptr;
-    auto dimensional = [&](const char* name, double rolldamp::DecayDimensional::*field) {
-        json[name] = d ? py::object(py::float_(d->*field)) : py::object(py::none());
-    };
-    dimensional("restoring", &rolldamp::DecayDimensional::restoring);
-    dimensional("roll_inertia", &rolldamp::DecayDimensional::rollInertia);
-    dimensional("critical_damping", &rolldamp::DecayDimensional::criticalDamping);
-    dimensional("linear_damping", &rolldamp::DecayDimensional::linearDamping);
-    dimensional("quadratic_damping", &rolldamp::DecayDimensional::quadraticDamping);
-    py::object comparison = py::none(), prediction = py::none();
-    if (d) {
-        py::list rows;
-        for (const rolldamp::DecayComparisonRow& row : d->comparison) {
-            py::dict entry;
-            entry["roll_deg"] = row.rollDeg;
-            entry["B44"] = row.B44;
-            entry["B44HAT"] = row.B44HAT;
-            entry["zeta"] = row.zeta;
-            entry["predicted_B44"] = row.predictedB44;
-            entry["predicted_B44HAT"] = row.predictedB44HAT;
-            entry["ratio"] = row.ratio;
-            rows.append(entry);
-        }
-        comparison = rows;
-        const rolldamp::FitResult& p = d->prediction;
-        py::dict predicted;
-        predicted["linear_damping"] = p.linearDamping;
-        predicted["quadratic_damping"] = p.quadraticDamping;
-        predicted["alpha"] = p.alpha;
-        predicted["beta"] = p.beta;
-        predicted["extinction_a"] = p.extinctionA;
-        predicted["extinction_b"] = p.extinctionB;
-        predicted["fit_range_deg"] = pair(p.fitFromDeg, p.fitToDeg);
-        prediction = predicted;
+    return extremes;
+}
+
+py::object comparisonOf(const rolldamp::DecayDimensional* d) {
+    if (!d) return py::none();
+    py::list rows;
+    for (const rolldamp::DecayComparisonRow& row : d->comparison) {
+        py::dict entry;
+        for (const rolldamp::DecayComparisonColumn& column : rolldamp::kDecayComparisonColumns)
+            entry[key(column.name)] = row.*column.field;
+        rows.append(entry);
     }
-    json["comparison"] = comparison;
-    json["prediction"] = prediction;
+    return rows;
+}
+
+py::object predictionOf(const rolldamp::DecayDimensional* d) {
+    if (!d) return py::none();
+    py::dict predicted;
+    for (const rolldamp::DecayPredictionQuantity& quantity : rolldamp::kDecayPredictionQuantities)
+        predicted[key(quantity.name)] = d->prediction.*quantity.field;
+    predicted[key(rolldamp::kDecayPredictionRangeKey)] =
+        pair(d->prediction.fitFromDeg, d->prediction.fitToDeg);
+    return predicted;
+}
+
+py::list warningsOf(const rolldamp::DecayResult& result) {
+    const auto& names = rolldamp::kDecayMessageKeys;
     py::list warnings;
     for (const rolldamp::DecayMessage& warning : result.warnings) {
         py::dict entry;
-        entry["code"] = warning.code;
-        entry["message"] = warning.message;
+        entry[key(names[0])] = warning.code;
+        entry[key(names[1])] = warning.message;
         warnings.append(entry);
     }
-    json["warnings"] = warnings;
-    json["units"] = units();
+    return warnings;
+}
+
+// rolldamp-decay's JSON but its files, walked from the library's table as the tool walks it.
+py::dict resultDict(const rolldamp::DecayResult& result) {
+    using rolldamp::DecayResultShape;
+    const rolldamp::DecayDimensional* d = result.dimensional ? &*result.dimensional : nullptr;
+    py::dict json;
+    for (const rolldamp::DecayResultKey& entry : rolldamp::kDecayResultKeys) {
+        const auto set = [&](py::object value) { json[key(entry.name)] = std::move(value); };
+        switch (entry.shape) {
+            case DecayResultShape::Files: break;  // the tool's
+            case DecayResultShape::Coefficients: addCoefficients(json, result.fit); break;
+            case DecayResultShape::Number: {
+                const std::optional<double> number = entry.number(result);
+                set(number ? py::object(py::float_(*number)) : py::object(py::none()));
+                break;
+            }
+            case DecayResultShape::PerRecord:
+                for (const rolldamp::DecayRecordQuantity& quantity : rolldamp::kDecayRecordQuantities) {
+                    py::list values;
+                    for (const rolldamp::DecayRecordAnalysis& record : result.records)
+                        values.append(quantity.value(record));
+                    json[key(quantity.name)] = values;
+                }
+                break;
+            case DecayResultShape::Range:
+                set(pair(result.smallestAmplitudeDeg, result.largestAmplitudeDeg));
+                break;
+            case DecayResultShape::Extinction: set(extinctionOf(result)); break;
+            case DecayResultShape::Extremes: set(extremesOf(result)); break;
+            case DecayResultShape::Comparison: set(comparisonOf(d)); break;
+            case DecayResultShape::Prediction: set(predictionOf(d)); break;
+            case DecayResultShape::Warnings: set(warningsOf(result)); break;
+            case DecayResultShape::Units: set(units()); break;
+        }
+    }
     return json;
 }
 
-// The ship of decay()'s arguments: (particulars as for fit, speed, gm, rho).
-using ShipArguments = std::tuple<std::array<double, rolldamp::kParticularCount>, double, double, double>;
+// The ship of decay()'s arguments: (particulars as for fit, speed, froude, gm, rho), the speed
+// in m/s or, with froude, a Froude number.
+using ShipArguments =
+    std::tuple<std::array<double, rolldamp::kParticularCount>, double, bool, double, double>;
 
 rolldamp::DecayShip shipOf(const ShipArguments& arguments) {
     rolldamp::DecayShip s;
-    const auto& [particulars, speed, gm, rho] = arguments;
+    const auto& [particulars, speed, froude, gm, rho] = arguments;
     for (std::size_t i = 0; i < rolldamp::kParticularCount; ++i)
         s.particulars.*rolldamp::kParticularFields[i] = particulars[i];
     s.particulars.hasBilgeKeels =
         rolldamp::bilgeKeelsGiven(particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelLength)],
                                   particulars[rolldamp::indexOf(rolldamp::Input::BilgeKeelBreadth)]);
-    s.particulars.speed = speed;
+    s.particulars.speed = rolldamp::shipSpeed(speedInput(froude), speed, s.particulars.Lpp).speed;
     s.metacentricHeight = gm;
     s.waterDensity = rho;
     return s;
 }
 
-// The first of decay()'s arguments that breaks its rule, as rolldamp-decay checks its
-// options: (keyword, reason), or None.
+// The first of decay()'s arguments that breaks its rule, in the order rolldamp-decay checks
+// its options (the speed as given before the rest of the ship): (keyword, reason), or None.
 py::object invalidDecayArgument(double minAmplitudeDeg, double skipHalfCycles,
                                 std::optional<ShipArguments> ship) {
     const auto refusal = [](std::string_view keyword, std::string_view reason) {
@@ -441,9 +454,13 @@ py::object invalidDecayArgument(double minAmplitudeDeg, double skipHalfCycles,
                                          std::pair{DecaySetting::Skip, skipHalfCycles}})
         if (const auto invalid = rolldamp::findInvalidDecaySetting(setting, value))
             return refusal(rolldamp::decaySettingName(setting).keyword, invalid->reason);
-    if (ship)
-        if (const auto invalid = rolldamp::findInvalidDecayShip(shipOf(*ship)))
-            return refusal(rolldamp::inputName(invalid->input).keyword, invalid->reason);
+    if (!ship) return py::none();
+    const auto& [particulars, speed, froude, gm, rho] = *ship;
+    const double Lpp = particulars[rolldamp::indexOf(rolldamp::Input::Lpp)];
+    if (const auto invalid = rolldamp::findInvalidShipSpeed(speedInput(froude), speed, Lpp))
+        return refusal(rolldamp::inputName(invalid->input).keyword, invalid->reason);
+    if (const auto invalid = rolldamp::findInvalidDecayShip(shipOf(*ship)))
+        return refusal(rolldamp::inputName(invalid->input).keyword, invalid->reason);
     return py::none();
 }
 
@@ -521,7 +538,8 @@ PYBIND11_MODULE(_core, m) {
     m.def("decay", &decay_binding::decay, py::arg("times"), py::arg("rolls"), py::arg("min_amplitude"),
           py::arg("skip"), py::arg("ship"),
           "Analyse roll decay records of one condition (times [s] and rolls [deg], one array "
-          "each per record); ship: None or (particulars as for fit, speed, gm, rho). Returns the "
+          "each per record); ship: None or (particulars as for fit, speed, froude, gm, rho). "
+          "Returns the "
           "dict of rolldamp-decay's JSON, or (code, message) of the library's refusal.");
     m.def("decay_refusal", &decay_binding::invalidDecayArgument, py::arg("min_amplitude"),
           py::arg("skip"), py::arg("ship"),

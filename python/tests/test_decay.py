@@ -63,6 +63,23 @@ def test_pooled_records_give_the_programs_json(decay_program, tmp_path, with_shi
     assert (got["linear_damping"] is None) != with_ship
 
 
+# The speed in either form, as rolldamp-decay takes it: the method's prediction is the one
+# at that speed (a Froude number turned into it with the ship's Lpp), and the dict the JSON.
+@pytest.mark.parametrize("keywords, options", [
+    (dict(froude=0.2), ["--froude", "0.2"]),
+    (dict(speed=5.0), ["--speed", "5"]),
+])
+def test_the_speed_in_either_form_gives_the_programs_json(decay_program, tmp_path, keywords,
+                                                           options):
+    time, roll = record(15.0)
+    write_csv(tmp_path / "r.csv", time, roll)
+    expected = program_json(decay_program, ["r.csv"], SHIP_OPTIONS + options, tmp_path)
+    got = rolldamp.decay(time, roll, **SHIP, **keywords)
+    assert got == expected
+    at_rest = rolldamp.decay(time, roll, **SHIP)
+    assert got["prediction"]["linear_damping"] > at_rest["prediction"]["linear_damping"]
+
+
 def test_radians_and_settings_as_the_program_takes_them(decay_program, tmp_path):
     time, roll = record(12.0)
     write_csv(tmp_path / "r.csv", time, np.radians(roll))
@@ -120,6 +137,15 @@ BAD_ARGUMENTS = [
     (dict(gm=np.array([1.5, 2.0]), **{k: v for k, v in SHIP.items() if k != "gm"}), TypeError,
      r"^gm must be a number, not an array of shape \(2,\)$", None),
     (dict(speed="3", **SHIP), TypeError, r"^speed must be a number: '3' is not a number$", None),
+    (dict(froude=-0.1, **SHIP), ValueError,
+     r"^froude must be a finite number, 0 or greater.* \(got -0\.1\)$", ["--froude", "-0.1", *SHIP_OPTIONS]),
+    (dict(froude=0.2), ValueError, r"^the ship needs lpp, .*gm as well \(given froude\)$", ["--froude", "0.2"]),
+    (dict(froude=1e160, **dict(SHIP, lpp=1e300)), ValueError,
+     r"^froude gives a speed Fn sqrt\(g Lpp\) beyond the largest number \(got 1e\+160\)$",
+     ["--froude", "1e160", "--lpp", "1e300", *SHIP_OPTIONS[2:]]),
+    (dict(speed=1, froude=0.1, **SHIP), TypeError,
+     r"^give the speed as speed \[m/s\] or as froude \(a Froude number\), not both$",
+     ["--speed", "1", "--froude", "0.1", *SHIP_OPTIONS]),
 ]
 
 

@@ -3,9 +3,9 @@
 // as the library's table of inputs names them.
 //   native_case --lpp 150 ... [--bk-length X --bk-breadth Y] [--speed U | --froude Fn]
 //               [--gm G] [--rho R]
-// prints "<name> <shortest double>" for every result column (kResultColumns), then BLHAT,
-// then "warnings <caseWarnings>". A Froude number is turned into a speed as every front
-// end turns it, with speedFromFroude.
+// prints "<name> <shortest double>" for every result column (kResultColumns, the hull lift
+// BLHAT among them), then "warnings <caseWarnings>". A Froude number is turned into a speed
+// as every front end turns it, with shipSpeed.
 
 #include <cmath>
 #include <cstdio>
@@ -48,13 +48,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!std::isnan(froude)) p.speed = rolldamp::speedFromFroude(froude, p.Lpp);
+    if (!std::isnan(froude)) p.speed = rolldamp::shipSpeed(Input::Froude, froude, p.Lpp).speed;
     const rolldamp::Derived derived = rolldamp::deriveParticulars(p);
     const rolldamp::DampingComponents damping = rolldamp::rollDamping(p, derived);
     const rolldamp::ResultValues values = rolldamp::resultValues(p, derived, damping, settings);
     for (std::size_t i = 0; i < values.size(); ++i)
         std::printf("%.*s %s\n", static_cast<int>(rolldamp::kResultColumns[i].name.size()),
                     rolldamp::kResultColumns[i].name.data(), shortest(values[i]).c_str());
-    std::printf("BLHAT %s\n", shortest(damping.BLHAT).c_str());
     std::printf("warnings %s\n", rolldamp::caseWarnings(p, derived, damping, settings).c_str());
 }

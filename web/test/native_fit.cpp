@@ -52,5 +52,5 @@ int main(int argc, char** argv) {
         std::printf("%.*s %s\n", static_cast<int>(quantity.name.size()), quantity.name.data(),
                     shortest(fit.*quantity.field).c_str());
     std::printf("natural_period_estimated %s\n", fit.naturalPeriodEstimated ? "true" : "false");
-    std::fputs(rolldamp::hydroDynDampingBlocks(fit).c_str(), stdout);
+    std::fputs(rolldamp::hydroDynDampingBlocks(fit.linearDamping, fit.quadraticDamping).c_str(), stdout);
 }

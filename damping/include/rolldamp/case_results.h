@@ -21,14 +21,24 @@ struct DimensionalSettings {
     std::optional<double> metacentricHeight;  // GM [m]; zeta is NaN without it
 };
 
+// When a front end lists a result column.
+enum class ResultShown : unsigned char {
+    Always,
+    WithMetacentricHeight,  // zeta: only with DimensionalSettings::metacentricHeight
+    AtSpeed,                // only for a run given a speed, after the speed columns (0 at rest)
+};
+
 struct ResultColumn {
     std::string_view name;
     std::string_view unit;  // "1" for a pure number
     std::string_view meaning;
+    ResultShown shown = ResultShown::Always;
 };
 
-// In the order of the sweep's CSV columns; zeta, which needs GM, last.
-inline constexpr std::array<ResultColumn, 11> kResultColumns{{
+// In the order of the sweep's CSV columns; zeta, which needs GM, then the hull lift, which
+// the sweep writes after its speed columns only when a speed is given (so that every column
+// of a run at rest keeps its place).
+inline constexpr std::array<ResultColumn, 12> kResultColumns{{
     {"breadth", "m", "B = Lpp / (Lpp/B)"},
     {"draft", "m", "d = B / (B/d)"},
     {"omega", "rad/s", "wave circular frequency 2 pi / Tw, with the method's 2 pi"},
@@ -39,13 +49,25 @@ inline constexpr std::array<ResultColumn, 11> kResultColumns{{
     {"BBKHAT", "1", "bilge keels"},
     {"B44HAT", "1", "total non-dimensional roll damping"},
     {"B44", "N m s/rad", "equivalent linear roll damping at rho"},
-    {"zeta", "1", "fraction of critical damping when the natural period is the wave period"},
+    {"zeta", "1", "fraction of critical damping when the natural period is the wave period",
+     ResultShown::WithMetacentricHeight},
+    {"BLHAT", "1", "hull lift; +0 at rest", ResultShown::AtSpeed},
 }};
-inline constexpr std::size_t kZetaResult = kResultColumns.size() - 1;
+
+// Whether column is listed for these settings (withSpeed: the run was given a speed).
+constexpr bool isResultShown(const ResultColumn& column, const DimensionalSettings& settings,
+                             bool withSpeed) {
+    switch (column.shown) {
+        case ResultShown::WithMetacentricHeight: return settings.metacentricHeight.has_value();
+        case ResultShown::AtSpeed: return withSpeed;
+        default: return true;
+    }
+}
 
 using ResultValues = std::array<double, kResultColumns.size()>;
 
-// The values of kResultColumns for one case; derived and damping are those of particulars.
+// The values of kResultColumns for one case, zeta NaN without a metacentric height; derived
+// and damping are those of particulars.
 ResultValues resultValues(const Particulars& particulars, const Derived& derived,
                           const DampingComponents& damping, const DimensionalSettings& settings);
 
@@ -55,8 +77,8 @@ inline constexpr std::size_t kCaseWarningsCapacity = 512;
 // The warnings of one case, short names joined by ';': the ranges of validity the case lies
 // outside of (as kValidityRanges names them), each component below zero as NAME<0 (see
 // negativeComponents), then each result that is not finite as NAME=nan, NAME=inf or
-// NAME=-inf (zeta only with a metacentric height), the hull lift BLHAT of a ship at speed
-// last. An empty text is a finite case inside every range (the Froude number's among them)
+// NAME=-inf in the order of kResultColumns (zeta only with a metacentric height, the hull
+// lift BLHAT whether or not a speed is given: +0 at rest). An empty text is a finite case inside every range (the Froude number's among them)
 // with no negative component. Writes at first, which must have room for
 // kCaseWarningsCapacity characters, and returns the end of what was written.
 char* writeCaseWarnings(char* first, const Particulars& particulars, const Derived& derived,

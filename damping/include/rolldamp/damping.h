@@ -94,6 +94,34 @@ inline constexpr double kSeaWaterDensity = 1025.0;              // [kg/m^3]
 double speedFromFroude(double froude, double Lpp);  // [m/s]
 double froudeNumber(double speed, double Lpp);
 
+// A front end takes a ship's speed in either form, Input::Speed [m/s] or Input::Froude, once:
+// the form it was given, from whether it was given each. A ship given both has two speeds
+// and is refused; each front end words that with the two inputs' names.
+enum class SpeedForm : unsigned char { AtRest, Speed, Froude, Both };
+constexpr SpeedForm speedFormGiven(bool speedGiven, bool froudeGiven) {
+    if (speedGiven) return froudeGiven ? SpeedForm::Both : SpeedForm::Speed;
+    return froudeGiven ? SpeedForm::Froude : SpeedForm::AtRest;
+}
+
+// A ship's speed as the front ends write it: the speed the model computes at and its Froude
+// number.
+struct ShipSpeed {
+    double speed = 0.0;   // U [m/s]
+    double froude = 0.0;  // Fn
+};
+
+// The speed of a ship of length Lpp [m] given value as `given` (Input::Speed or
+// Input::Froude): a Froude number becomes speedFromFroude(Fn, Lpp) and is kept as given, so
+// that an echo shows what was typed; a speed is kept and gets froudeNumber(U, Lpp). Check
+// the value with findInvalidShipSpeed first.
+ShipSpeed shipSpeed(Input given, double value, double Lpp);
+
+// The rule of a speed given as `given`, in this order: the value as given
+// (findInvalidValue(given, value)), before it becomes a speed; Lpp, which the speed or its
+// Froude number is made of; and a Froude number whose speed Fn sqrt(g Lpp) is beyond the
+// largest double (named as the Froude number: what was given).
+std::optional<NonPhysicalValue> findInvalidShipSpeed(Input given, double value, double Lpp);
+
 // One knot, 1852 m per hour, in m/s: for the front ends that show speeds in knots.
 inline constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 

@@ -321,4 +321,186 @@ inline constexpr std::array<DecayQuantity, 6> kDecayQuantities{{
      "b of the decrement a phi_m + b phi_m^2"},
 }};
 
+// ---------------------------------------------------------------------------------------
+// The decay result as every front end writes it: rolldamp-decay's JSON, Python's dict (the
+// same but files) and the page's figures. Each key is named here once, in the order of the
+// JSON, with what it holds; a front end walks these tables and spells no key of its own.
+
+enum class DecayResultShape : unsigned char {
+    Files,         // the names of the record files: a tool's, left out where there are none
+    Coefficients,  // the fit's kDecayQuantities, each a key of its own
+    Number,        // one number, or null (None, NaN on the page) where number gives none
+    PerRecord,     // kDecayRecordQuantities, each a key of its own: a list, one per record
+    Range,         // [smallestAmplitudeDeg, largestAmplitudeDeg]
+    Extinction,    // the extinction fit's kDecayQuantities, then kDecayPointsKey:
+                   // a list of kDecayPointKeys objects
+    Extremes,      // per record, a list of kDecayExtremeKeys objects
+    Comparison,    // a list of kDecayComparisonColumns objects; null without the ship
+    Prediction,    // kDecayPredictionQuantities, then kDecayPredictionRangeKey; null
+                   // without the ship
+    Warnings,      // a list of kDecayMessageKeys objects
+    Units,         // kDecayUnits
+};
+
+struct DecayResultKey {
+    std::string_view name;
+    DecayResultShape shape;
+    std::string_view meaning;
+    // Shape Number: the value; nothing for a quantity of the ship when there is none.
+    std::optional<double> (*number)(const DecayResult&) = nullptr;
+};
+
+// The values of shape Number: one of the result's, or of the ship's (none without it).
+template <double DecayResult::*field>
+std::optional<double> resultNumber(const DecayResult& result) {
+    return result.*field;
+}
+template <double DecayDimensional::*field>
+std::optional<double> shipNumber(const DecayResult& result) {
+    if (result.dimensional) return *result.dimensional.*field;
+    return std::nullopt;
+}
+
+inline constexpr std::array<DecayResultKey, 18> kDecayResultKeys{{
+    {"files", DecayResultShape::Files, "the record files, as the tool names them"},
+    {"", DecayResultShape::Coefficients, "the decay equation fitted to the records"},
+    {"damped_period", DecayResultShape::Number, "damped period Td, from the extremes' times",
+     &resultNumber<&DecayResult::dampedPeriod>},
+    {"", DecayResultShape::PerRecord, "the figures of each record"},
+    {"r_squared", DecayResultShape::Number, "R^2 of the equation's fit to the records",
+     &resultNumber<&DecayResult::rSquared>},
+    {"rms_residual_deg", DecayResultShape::Number, "rms residual of the fit",
+     &resultNumber<&DecayResult::rmsResidualDeg>},
+    {"amplitude_range_deg", DecayResultShape::Range, "the amplitudes of the extremes used"},
+    {"extinction", DecayResultShape::Extinction,
+     "the equation through the extinction curve alone, and its points"},
+    {"extremes", DecayResultShape::Extremes, "every extreme of each record"},
+    {"restoring", DecayResultShape::Number, "C44 = rho g volume GM",
+     &shipNumber<&DecayDimensional::restoring>},
+    {"roll_inertia", DecayResultShape::Number, "I44 + A44 = C44 / omega_n^2",
+     &shipNumber<&DecayDimensional::rollInertia>},
+    {"critical_damping", DecayResultShape::Number, "2 (I44 + A44) omega_n",
+     &shipNumber<&DecayDimensional::criticalDamping>},
+    {"linear_damping", DecayResultShape::Number, "B1, measured",
+     &shipNumber<&DecayDimensional::linearDamping>},
+    {"quadratic_damping", DecayResultShape::Number, "B2, measured",
+     &shipNumber<&DecayDimensional::quadraticDamping>},
+    {"comparison", DecayResultShape::Comparison,
+     "the damping measured and predicted by the method at amplitudes"},
+    {"prediction", DecayResultShape::Prediction,
+     "the method's fit at the measured natural period"},
+    {"warnings", DecayResultShape::Warnings, "doubtful data and results"},
+    {"units", DecayResultShape::Units, "the unit of every number, by key"},
+}};
+
+static_assert([] {
+    for (const DecayResultKey& key : kDecayResultKeys) {
+        const bool expands = key.shape == DecayResultShape::Coefficients ||
+                             key.shape == DecayResultShape::PerRecord;
+        if (key.name.empty() != expands) return false;
+        if ((key.shape == DecayResultShape::Number) != (key.number != nullptr)) return false;
+    }
+    return true;
+}(), "a key without a name, or a number without its value");
+
+// The keys of the objects inside the result. Each list's values are those of the struct
+// named, in this order.
+inline constexpr std::string_view kDecayPointsKey = "points";
+// ExtinctionPoint: record (an index from 0), meanAmplitudeDeg, decrementDeg.
+inline constexpr std::array<std::string_view, 3> kDecayPointKeys{"record", "mean_amplitude_deg",
+                                                                 "decrement_deg"};
+// DecayExtreme: time, rollDeg (about the offset), used.
+inline constexpr std::array<std::string_view, 3> kDecayExtremeKeys{"time", "roll_deg", "used"};
+// DecayMessage: code, message.
+inline constexpr std::array<std::string_view, 2> kDecayMessageKeys{"code", "message"};
+
+struct DecayComparisonColumn {
+    std::string_view name;
+    double DecayComparisonRow::*field;
+};
+
+inline constexpr std::array<DecayComparisonColumn, 7> kDecayComparisonColumns{{
+    {"roll_deg", &DecayComparisonRow::rollDeg},
+    {"B44", &DecayComparisonRow::B44},
+    {"B44HAT", &DecayComparisonRow::B44HAT},
+    {"zeta", &DecayComparisonRow::zeta},
+    {"predicted_B44", &DecayComparisonRow::predictedB44},
+    {"predicted_B44HAT", &DecayComparisonRow::predictedB44HAT},
+    {"ratio", &DecayComparisonRow::ratio},
+}};
+
+// The method's prediction (DecayDimensional::prediction), by the names of kFitQuantities,
+// then its fit range [fitFromDeg, fitToDeg].
+struct DecayPredictionQuantity {
+    std::string_view name;
+    double FitResult::*field;
+};
+
+inline constexpr std::array<DecayPredictionQuantity, 6> kDecayPredictionQuantities{{
+    {"linear_damping", &FitResult::linearDamping},
+    {"quadratic_damping", &FitResult::quadraticDamping},
+    {"alpha", &FitResult::alpha},
+    {"beta", &FitResult::beta},
+    {"extinction_a", &FitResult::extinctionA},
+    {"extinction_b", &FitResult::extinctionB},
+}};
+inline constexpr std::string_view kDecayPredictionRangeKey = "fit_range_deg";
+
+// The unit of each number of the result by its key, in the order of the JSON's units
+// object ("1" for a pure number): kDecayQuantities', damped_period's,
+// kDecayRecordQuantities', then these; the nested objects' numbers share the keys.
+struct DecayUnit {
+    std::string_view name;
+    std::string_view unit;
+};
+
+inline constexpr DecayUnit kDampedPeriodUnit{"damped_period", "s"};
+inline constexpr std::array<DecayUnit, 15> kDecayFurtherUnits{{
+    {"amplitude_range_deg", "deg"},
+    {"rms_residual_deg", "deg"},
+    {"r_squared", "1"},
+    {"restoring", "N m/rad"},
+    {"roll_inertia", "kg m^2"},
+    {"critical_damping", "N m s/rad"},
+    {"linear_damping", "N m s/rad"},
+    {"quadratic_damping", "N m s^2/rad^2"},
+    {"roll_deg", "deg"},
+    {"predicted_B44", "N m s/rad"},
+    {"B44", "N m s/rad"},
+    {"ratio", "1"},
+    {"zeta", "1"},
+    {"predicted_B44HAT", "1"},
+    {"B44HAT", "1"},
+}};
+
+inline constexpr auto kDecayUnits = [] {
+    std::array<DecayUnit, kDecayQuantities.size() + 1 + kDecayRecordQuantities.size() +
+                              kDecayFurtherUnits.size()>
+        units{};
+    std::size_t n = 0;
+    for (const DecayQuantity& quantity : kDecayQuantities) units[n++] = {quantity.name, quantity.unit};
+    units[n++] = kDampedPeriodUnit;
+    for (const DecayRecordQuantity& quantity : kDecayRecordQuantities)
+        units[n++] = {quantity.name, quantity.unit};
+    for (const DecayUnit& unit : kDecayFurtherUnits) units[n++] = unit;
+    return units;
+}();
+
+// Every unit is that of a number the result writes under its key, top-level or in the
+// comparison's rows.
+constexpr bool isDecayNumberKey(std::string_view name) {
+    for (const DecayResultKey& key : kDecayResultKeys)
+        if (key.name == name &&
+            (key.shape == DecayResultShape::Number || key.shape == DecayResultShape::Range))
+            return true;
+    for (const DecayComparisonColumn& column : kDecayComparisonColumns)
+        if (column.name == name) return true;
+    return false;
+}
+static_assert([] {
+    for (const DecayUnit& unit : kDecayFurtherUnits)
+        if (!isDecayNumberKey(unit.name)) return false;
+    return isDecayNumberKey(kDampedPeriodUnit.name);
+}(), "a unit for a key the result does not write");
+
 }  // namespace rolldamp

@@ -207,22 +207,29 @@ inline constexpr std::string_view kRollDampingAxis =
     "roll about the longitudinal axis through the centre of gravity; the damping is a pure "
     "moment";
 
-// The additional damping blocks of an OpenFAST HydroDyn primary input file, ready to paste:
-// six lines AddBLin, then six lines AddBQuad, six numbers each, only roll-roll (row 4,
-// column 4) non-zero, the first line of each block followed by the parameter's name and
-// units. Numbers right-aligned in fields of 14 characters, in their shortest round-trip
-// form (wider numbers are written in full). Twelve lines, each ending in a line feed.
-std::string hydroDynDampingBlocks(const FitResult& result);
+// The additional damping blocks of an OpenFAST HydroDyn primary input file, ready to paste,
+// for the roll damping B1 [N m s/rad] and B2 [N m s^2/rad^2] (fitted or measured): six lines
+// AddBLin, then six lines AddBQuad, six numbers each, only roll-roll (row 4, column 4)
+// non-zero, the first line of each block followed by the parameter's name and units. Numbers
+// right-aligned in fields of 14 characters, in their shortest round-trip form (wider numbers
+// are written in full). Twelve lines, each ending in a line feed.
+std::string hydroDynDampingBlocks(double linearDamping, double quadraticDamping);
 
 // The 6 x 6 additional linear damping matrix, six lines of six numbers laid out as above
-// with no names, B1 at row 4, column 4: the plain layout BEM tools read.
-std::string linearDampingMatrix(const FitResult& result);
+// with no names, B1 [N m s/rad] at row 4, column 4: the plain layout BEM tools read.
+std::string linearDampingMatrix(double linearDamping);
 
-// Why the fitted B1 and B2 cannot go into a solver's input file (hydroDynDampingBlocks,
+// Why B1 and B2 cannot go into a solver's input file (hydroDynDampingBlocks,
 // linearDampingMatrix), one sentence for a person naming the cause; nothing when they can:
-// a result that is not finite, or a negative B1 or B2. A solver takes a NaN, an infinity or
-// a damping that feeds the roll energy without complaint and simulates nonsense, so every
-// front end offers no such file where this says why.
+// B1 or B2 not finite, or a result behind them not finite (nonFiniteWarning: the message of
+// the warning that says which, quoted as the cause), or a negative B1 or B2. A solver takes
+// a NaN, an infinity or a damping that feeds the roll energy without complaint and
+// simulates nonsense, so every front end offers no such file where this says why.
+std::optional<std::string> solverFileRefusal(
+    double linearDamping, double quadraticDamping,
+    std::optional<std::string_view> nonFiniteWarning = std::nullopt);
+
+// The same for a fit: its B1 and B2 and its "non-finite" warning.
 std::optional<std::string> solverFileRefusal(const FitResult& result);
 
 }  // namespace rolldamp

@@ -578,7 +578,8 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
           b_d: Optional[Number] = None, cb: Optional[Number] = None, cm: Optional[Number] = None,
           og_d: Optional[Number] = None, bk_length: Optional[Number] = None,
           bk_breadth: Optional[Number] = None, gm: Optional[Number] = None,
-          rho: Optional[Number] = None, speed: Optional[Number] = None) -> Dict[str, Any]:
+          rho: Optional[Number] = None, speed: Optional[Number] = None,
+          froude: Optional[Number] = None) -> Dict[str, Any]:
     """The roll damping measured by roll decay tests of one condition, as rolldamp-decay
     computes it (ITTC 7.5-02-07-04.5, Rev. 01 2021, section 3.1; IMO MSC.1/Circ.1200, 4.6).
 
@@ -588,10 +589,11 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
     min_amplitude   extremes smaller than this are left out [deg], above 0 and below 180
     skip            the first half cycles of each record left out, a whole number from 0 to
                     1000000
-    lpp ... og_d, bk_length, bk_breadth, gm, rho, speed
+    lpp ... og_d, bk_length, bk_breadth, gm, rho, speed, froude
                     the ship, named as for :func:`fit` (numbers; rho 1025 and speed 0 by
-                    default): with lpp to og_d and gm the result adds the dimensional damping
-                    and the method's prediction; rho and speed only with them
+                    default; froude, the Froude number, instead of speed, not both): with lpp
+                    to og_d and gm the result adds the dimensional damping and the method's
+                    prediction; rho and the speed only with them
 
     Returns a dict with the names and values of rolldamp-decay's JSON but ``files``:
     natural_period [s], natural_frequency [rad/s], alpha [1/s], beta [1/rad], extinction_a,
@@ -606,18 +608,20 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
     warnings (code, message) and units.
 
     Raises TypeError naming an argument of the wrong type (radians not a bool; a number
-    that is not one: True, '1', an array), and ValueError naming one that breaks
+    that is not one: True, '1', an array) and for both speed and froude, and ValueError naming one that breaks
     rolldamp-decay's rules (min_amplitude, skip, the ship's values as for :func:`fit`; rho
-    or speed without the ship), or with the analysis's reason when it refuses the records
+    or the speed without the ship), or with the analysis's reason when it refuses the records
     (too few extremes, a growing amplitude, times not increasing, ...).
     """
     if not isinstance(radians, (bool, np.bool_)):
         raise TypeError(f"radians must be True or False, not {reprlib.repr(radians)}")
     numbers = {"min_amplitude": _decay_number("min_amplitude", min_amplitude),
                "skip": _decay_number("skip", skip)}
+    _, is_froude = _speed_argument(speed, froude)  # refuses both
+    speed_name = "froude" if is_froude else "speed"
     given = {"lpp": lpp, "lpp_b": lpp_b, "b_d": b_d, "cb": cb, "cm": cm, "og_d": og_d,
              "bk_length": bk_length, "bk_breadth": bk_breadth, "gm": gm, "rho": rho,
-             "speed": speed}
+             speed_name: froude if is_froude else speed}
     numbers.update((name, _decay_number(name, value)) for name, value in given.items()
                    if value is not None)
     ship = None
@@ -628,7 +632,7 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
             raise ValueError(f"the ship needs {', '.join(missing)} as well (given {named})")
         _bilge_keel_arrays(bk_length, bk_breadth)  # both or neither
         particulars = [numbers.get(name, math.nan) for name in _ARGUMENTS[:10]]
-        ship = (particulars, numbers.get("speed", 0.0), numbers["gm"],
+        ship = (particulars, numbers.get(speed_name, 0.0), is_froude, numbers["gm"],
                 numbers.get("rho", SEA_WATER_DENSITY))
     refusal = _core.decay_refusal(numbers["min_amplitude"], numbers["skip"], ship)
     if refusal is not None:

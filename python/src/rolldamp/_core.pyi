@@ -34,14 +34,15 @@ DAMPING_INPUTS: Tuple[str, ...]  # the Python keywords of damping()'s arrays, in
 RESULTS: List[Tuple[str, str, str]]  # (name, unit, meaning) of damping()'s result arrays
 
 def decay(times: Sequence[ArrayLike], rolls: Sequence[ArrayLike], min_amplitude: float, skip: int,
-          ship: Optional[Tuple[Sequence[float], float, float, float]]
+          ship: Optional[Tuple[Sequence[float], float, bool, float, float]]
           ) -> Union[Dict[str, Any], Tuple[str, str]]:
     """The library's roll decay analysis of one condition: times [s] and rolls [deg], one
-    array each per record; ship: None or (particulars as for fit, speed, gm, rho). Returns
-    the dict of rolldamp-decay's JSON (without files), or (code, message) of its refusal."""
+    array each per record; ship: None or (particulars as for fit, speed, froude, gm, rho),
+    the speed in m/s or, with froude, a Froude number. Returns the dict of rolldamp-decay's
+    JSON (without files), or (code, message) of its refusal."""
 
 def decay_refusal(min_amplitude: float, skip: float,
-                  ship: Optional[Tuple[Sequence[float], float, float, float]]
+                  ship: Optional[Tuple[Sequence[float], float, bool, float, float]]
                   ) -> Optional[Tuple[str, str]]:
     """The first of decay's arguments that breaks its rule, as rolldamp-decay checks its
     options: (keyword, reason) of the library, or None. skip as a number (a fraction or a
