@@ -908,10 +908,16 @@ describe('roll decay', () => {
 // the very periods the page drew; a closed form and the breaking rule are written here.
 const nativeResponsePath = process.env.ROLLDAMP_NATIVE_RESPONSE;
 
-function nativeResponse(options, periods) {
+// On an x86-64 processor with FMA, glibc computes exp, log and pow (and expm1, sin, cos) with
+// builds of its own that fuse multiplications and additions; they round the last bit of some
+// arguments otherwise than its generic builds, which Emscripten's C library (musl) matches to
+// the bit for exp, log and pow. This environment makes glibc take its generic builds.
+const GLIBC_GENERIC_LIBM = { ...process.env, GLIBC_TUNABLES: 'glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4' };
+
+function nativeResponse(options, periods, env = process.env) {
   const args = ['--wave-period', periods.join(',')];
   for (const [name, value] of Object.entries(options)) if (value !== undefined && value !== '') args.push(`--${name}`, String(value));
-  const lines = execFileSync(nativeResponsePath, args, { encoding: 'utf8' }).trimEnd().split('\n');
+  const lines = execFileSync(nativeResponsePath, args, { encoding: 'utf8', env }).trimEnd().split('\n');
   const rows = [[], []];
   const seas = [{}, {}];
   for (const line of lines) {
@@ -972,9 +978,12 @@ describe('roll in waves', () => {
       const periods = shown.rows[0].filter((_, i) => i % columnsWithout === 0);
       assert.equal(periods.length, 160);
       const expected = nativeResponse(responseOptions(state), periods);
-      // The method's damping is the C library's exp, log and pow, whose last bit differs now and
-      // then between the native build's (glibc) and the page's (musl): within 1e-12, and
-      // counted. The rest is arithmetic and square roots: the very doubles.
+      // The method's damping is the C library's exp, log and pow: the very doubles of the native
+      // library on glibc's generic builds of them, and within 1e-12 of the native library as it
+      // runs here (counted; at r = 0.7 the bilge keels' exp(0x1.8807c6069bc92p+0) of one period
+      // differs in its last bit on a processor with FMA). The rest is arithmetic and square roots.
+      assert.deepEqual(shown.rows[0], nativeResponse(responseOptions(state), periods, GLIBC_GENERIC_LIBM).rows[0],
+        'the method\'s curve against the native library on glibc\'s generic exp, log and pow');
       let inexact = 0;
       shown.rows[0].forEach((value, i) => {
         if (value === expected.rows[0][i]) return;
