@@ -143,6 +143,9 @@ py::object regular(const ShipArguments& arguments, const DoubleArray& periods,
     const double* T = periods.data();
     const double* v = values.data();
     const double* h = heights ? heights->data() : nullptr;
+    if (count == 0)
+        if (const auto invalid = rolldamp::findInvalidRegularWaves({}))
+            return refusal(invalid->name, invalid->reason);
     for (std::size_t i = 0; i < count; ++i) {
         rolldamp::RegularWaves waves;
         waves.periods = {T[i]};
