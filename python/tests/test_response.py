@@ -404,13 +404,13 @@ def test_the_simulation_integrates_its_own_wave_slope_as_scipy_does():
 
 def test_the_linearisation_and_the_simulation_agree_with_scipys_simulation():
     # An independent synthesis: numpy's generator, 400 harmonics of random phase at random
-    # frequencies within their bins, over the linearisation's frequency range; four
-    # realisations of 30 minutes integrated by scipy.
+    # frequencies within their bins, over the linearisation's frequency range; twelve
+    # realisations of 30 minutes integrated by scipy at once.
     sea = dict(hs=4.0, tz=9.0, duration=1800.0)
     linearised = rolldamp.response(**SHIP, **sea)
     library = rolldamp.response(**SHIP, **sea, simulate=True, realisations=5, seed=11)
-    rng = np.random.default_rng(20261213)
-    count, realisations = 400, 4
+    rng = np.random.default_rng(1)
+    count, realisations = 400, 12
     width = linearised["max_frequency"] / count
     frequencies = width * (np.arange(count) + rng.random((realisations, count)))
     phases = 2 * math.pi * rng.random((realisations, count))
@@ -426,7 +426,7 @@ def test_the_linearisation_and_the_simulation_agree_with_scipys_simulation():
         f"{scipy_mean:.4f} +- {scipy_error:.4f} deg")
     gap = linearised["roll_std_deg"] / scipy_mean - 1
     # The linearisation's own error, reported rather than hidden: docs/python.md gives it.
-    assert abs(gap) < 0.08, (f"linearised sigma_phi {linearised['roll_std_deg']:.4f} deg, "
+    assert abs(gap) < 0.05, (f"linearised sigma_phi {linearised['roll_std_deg']:.4f} deg, "
                              f"scipy's simulation {scipy_mean:.4f} +- {scipy_error:.4f} deg: "
                              f"{100 * gap:+.1f} %")
 
