@@ -61,7 +61,6 @@ setup(
         Pybind11Extension(
             "rolldamp._core",
             ["src/core.cpp", "src/response.cpp"] + [f"{library_folder}/{name}" for name in library["sources"]],
-            depends=["src/response_binding.h"],
             include_dirs=[f"{library_folder}/{name}" for name in library["include-dirs"]],
             cxx_std=int(library["cxx-standard"][0]),
             extra_compile_args=library["compile-options"],

@@ -441,7 +441,7 @@ SEA = dict(SHIP, hs=4.0, tz=9.0)
 @pytest.mark.parametrize("arguments, message", [
     (dict(REGULAR, wave_period=[8.0, math.inf]),
      "wave_period must be a finite number greater than 0 (got inf at index (1,))"),
-    (dict(REGULAR, wave_period=[]), "wave_period must be at least one period"),
+    (dict(REGULAR, wave_period=[]), "wave_period must be at least one period (got [])"),
     (dict(REGULAR, wave_height=0.0), "wave_height must be a finite number greater than 0 (got 0.0 at index (0,))"),
     (dict(REGULAR, wave_period=[8.0, 3.0], wave_height=2.5),
      "wave_height must be below 1/7 of the wave length at every period (a steeper wave breaks) (got 2.5 at index (1,))"),

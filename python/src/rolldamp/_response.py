@@ -7,7 +7,7 @@ from __future__ import annotations
 import math
 import reprlib
 import textwrap
-from typing import TYPE_CHECKING, Any, Dict, List, Optional, Tuple
+from typing import TYPE_CHECKING, Any, Dict, List, NoReturn, Optional, Tuple
 
 import numpy as np
 
@@ -166,7 +166,7 @@ def response(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og
                     "with tz or tp (a sea state)")
 
 
-def _refused(refusal: Tuple[str, str, int], given: Dict[str, Any]) -> None:
+def _refused(refusal: Tuple[str, str, int], given: Dict[str, Any]) -> NoReturn:
     name, reason, _ = refusal
     raise ValueError(f"{name} {reason} (got {reprlib.repr(given.get(name))})")
 
@@ -197,8 +197,9 @@ def _regular(ship: _Ship, given: Dict[str, Any], wave_period: Any, wave_height: 
     if isinstance(result, tuple):
         name, reason, index = result
         if index < 0:
-            _refused(result, given)
+            _refused(result, {**given, **named})
         _refuse(name, reason, columns[list(named).index(name)], index, shape)
+    assert isinstance(result, dict)  # _refuse raises
 
     rows: Dict[str, Any] = result["regular_waves"]
     for name, column in rows.items():
