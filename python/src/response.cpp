@@ -112,19 +112,21 @@ py::list warningList(const std::vector<rolldamp::ResponseWarning>& warnings) {
     return list;
 }
 
-const rolldamp::SeaStateKey& seaStateKey(std::string_view name) {
+// The sea state's key of a number of its result.
+const rolldamp::SeaStateKey& seaStateKey(double rolldamp::SeaStateResult::*field) {
     for (const rolldamp::SeaStateKey& key : rolldamp::kSeaStateKeys)
-        if (key.name == name) return key;
-    throw std::logic_error("no sea state key " + std::string(name));
+        if (key.field == field) return key;
+    throw std::logic_error("a number of the sea state's result without a key");
 }
 
 // The ship's numbers that a result of regular waves carries beside its rows, named and
-// with units as a sea state's.
-constexpr std::array<std::pair<std::string_view, double rolldamp::RollModel::*>, 4> kModelNumbers{{
-    {"natural_period", &rolldamp::RollModel::naturalPeriod},
-    {"restoring", &rolldamp::RollModel::restoring},
-    {"roll_inertia", &rolldamp::RollModel::rollInertia},
-    {"wave_slope_coefficient", &rolldamp::RollModel::waveSlopeCoefficient},
+// with units as a sea state's keys name the same numbers.
+using ModelNumber = std::pair<double rolldamp::SeaStateResult::*, double rolldamp::RollModel::*>;
+constexpr std::array<ModelNumber, 4> kModelNumbers{{
+    {&rolldamp::SeaStateResult::naturalPeriod, &rolldamp::RollModel::naturalPeriod},
+    {&rolldamp::SeaStateResult::restoring, &rolldamp::RollModel::restoring},
+    {&rolldamp::SeaStateResult::rollInertia, &rolldamp::RollModel::rollInertia},
+    {&rolldamp::SeaStateResult::waveSlopeCoefficient, &rolldamp::RollModel::waveSlopeCoefficient},
 }};
 
 // Regular waves, one row per case of the arrays (each of count values): periods [s],
@@ -185,9 +187,10 @@ py::object regular(const ShipArguments& arguments, const DoubleArray& periods,
         units[name] = std::string(column.unit);
     }
     py::dict result;
-    for (const auto& [name, field] : kModelNumbers) {
-        result[py::str(std::string(name))] = model.*field;
-        units[py::str(std::string(name))] = std::string(seaStateKey(name).unit);
+    for (const auto& [key, field] : kModelNumbers) {
+        const rolldamp::SeaStateKey& named = seaStateKey(key);
+        result[py::str(std::string(named.name))] = model.*field;
+        units[py::str(std::string(named.name))] = std::string(named.unit);
     }
     result["regular_waves"] = columns;
     result["warnings"] = warningList(model.warnings);
@@ -288,6 +291,8 @@ void registerResponse(py::module_& m) {
     py::list spectra;
     for (const std::string_view name : rolldamp::kSpectrumNames) spectra.append(std::string(name));
     m.attr("SPECTRA") = spectra;
+    m.attr("DEFAULT_SPECTRUM") = std::string(rolldamp::nameOf(rolldamp::SeaState{}.spectrum));
+    m.attr("JONSWAP") = std::string(rolldamp::nameOf(rolldamp::SpectrumKind::Jonswap));
     const rolldamp::SeaStateSettings defaults;
     m.attr("DEFAULT_GAMMA") = rolldamp::kDefaultGamma;
     m.attr("DEFAULT_DURATION") = defaults.duration;

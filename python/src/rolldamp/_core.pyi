@@ -81,6 +81,8 @@ def response_sea_state(ship: _Ship, hs: float, period: float, by_peak_period: bo
 # description); the unit is empty for a ratio or a count.
 RESPONSE_INPUTS: List[Tuple[str, str, str, str]]
 SPECTRA: List[str]  # the names of the wave spectra
+DEFAULT_SPECTRUM: str
+JONSWAP: str  # the name of the spectrum that takes gamma
 DEFAULT_GAMMA: float
 DEFAULT_DURATION: float  # [s]
 DEFAULT_REALISATIONS: int

@@ -44,8 +44,8 @@ _NOTES = {
     "linear_damping": "with quadratic_damping; both None: the method's damping",
     "quadratic_damping": "with linear_damping",
     "tz": "or tp, not both",
-    "spectrum": f"{SPECTRA[0]} by default",
-    "gamma": f"spectrum='jonswap' only; {_core.DEFAULT_GAMMA} by default",
+    "spectrum": f"{_core.DEFAULT_SPECTRUM} by default",
+    "gamma": f"spectrum='{_core.JONSWAP}' only; {_core.DEFAULT_GAMMA} by default",
     "duration": f"{_core.DEFAULT_DURATION:g} by default",
     "max_frequency": "5 max(omega_p, omega_n) by default",
     "seed": f"simulate=True only; {_core.DEFAULT_SEED} by default, a whole number from 0 to "
@@ -103,7 +103,7 @@ def response(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og
     wave period, in a sea state fit's B1 and B2 at the natural period.
 
     {inputs}
-    simulate                    also integrate the nonlinear equation in time (a bool)
+    simulate                also integrate the nonlinear equation in time (a bool)
 
     Regular waves return a dict: natural_period [s], restoring [N m/rad], roll_inertia
     [kg m^2], wave_slope_coefficient; regular_waves, a dict of one array per column of
@@ -218,13 +218,13 @@ def _sea_state(ship: _Ship, given: Dict[str, Any], waves: Dict[str, Any],
     if (waves["tz"] is None) == (waves["tp"] is None):
         raise TypeError("give the sea state's tz or its tp "
                         f"({'both' if waves['tz'] is not None else 'neither'} given)")
-    spectrum = SPECTRA[0] if waves["spectrum"] is None else waves["spectrum"]
+    spectrum = _core.DEFAULT_SPECTRUM if waves["spectrum"] is None else waves["spectrum"]
     if not isinstance(spectrum, str):
         raise TypeError(f"spectrum must be a name, one of {', '.join(SPECTRA)}, "
                         f"not {reprlib.repr(spectrum)}")
-    if waves["gamma"] is not None and spectrum != "jonswap":
-        raise TypeError(f"gamma is the JONSWAP spectrum's: give spectrum='jonswap' with it, "
-                        f"not {spectrum!r}")
+    if waves["gamma"] is not None and spectrum != _core.JONSWAP:
+        raise TypeError(f"gamma is the JONSWAP spectrum's: give spectrum={_core.JONSWAP!r} "
+                        f"with it, not {spectrum!r}")
     for name in ("seed", "realisations"):
         if waves[name] is not None and not simulate:
             raise TypeError(f"{name} is for the simulation: give simulate=True with it")
