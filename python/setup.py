@@ -60,7 +60,7 @@ setup(
     ext_modules=[
         Pybind11Extension(
             "rolldamp._core",
-            ["src/core.cpp"] + [f"{library_folder}/{name}" for name in library["sources"]],
+            ["src/core.cpp", "src/response.cpp"] + [f"{library_folder}/{name}" for name in library["sources"]],
             include_dirs=[f"{library_folder}/{name}" for name in library["include-dirs"]],
             cxx_std=int(library["cxx-standard"][0]),
             extra_compile_args=library["compile-options"],

@@ -22,6 +22,7 @@
 #include "rolldamp/decay.h"
 #include "rolldamp/fit.h"
 #include "rolldamp/inputs.h"
+#include "response_binding.h"
 
 namespace py = pybind11;
 
@@ -555,4 +556,5 @@ PYBIND11_MODULE(_core, m) {
     m.attr("TWO_PI") = rolldamp::kTwoPi;
     m.attr("METHOD_DIGITS") = rolldamp::kMethodDigits;
     m.attr("GUARANTEED_DIGITS") = rolldamp::kGuaranteedDigits;
+    registerResponse(m);
 }

@@ -14,6 +14,9 @@ programs: for the same inputs the doubles are the same, bit for bit.
     fit(lpp, lpp_b, b_d, cb, cm, og_d, gm, ...)
         linear and quadratic roll damping in SI and decay coefficients, fitted over roll
         amplitudes at the natural period, as rolldamp-fit's JSON
+    response(lpp, lpp_b, b_d, cb, cm, og_d, gm, ..., wave_period=..., wave_height=...)
+    response(..., hs=..., tz=...)
+        the roll in regular beam waves, or in a sea state, as rolldamp-response computes it
 
 The arguments are named as rolldamp-sweep's options (``lpp-b`` is ``lpp_b``) and take a
 number or an array; numpy broadcasting applies across them. The non-dimensional damping is
@@ -51,6 +54,8 @@ __all__ = [
     "dissipation",
     "fit",
     "decay",
+    "response",
+    "SPECTRA",
     "VALIDITY_RANGES",
     "GRAVITY",
     "SEA_WATER_DENSITY",
@@ -648,3 +653,7 @@ def decay(time: Any, roll: Any, *, radians: bool = False, min_amplitude: Number 
     if isinstance(result, tuple):
         raise ValueError(result[1])
     return result
+
+
+# After everything it takes from this module.
+from ._response import SPECTRA, response  # noqa: E402

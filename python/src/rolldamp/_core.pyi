@@ -55,3 +55,36 @@ SEA_WATER_DENSITY: float  # [kg/m^3]
 TWO_PI: float
 METHOD_DIGITS: int
 GUARANTEED_DIGITS: int
+
+# The roll response's ship: (particulars as for fit, speed [m/s] or a Froude number, whether
+# it is one, gm, natural_period or None, rho, wave_slope_coefficient or None, (B1, B2) or
+# None for the method's damping).
+_Ship = Tuple[Sequence[float], float, bool, float, Optional[float], float, Optional[float],
+              Optional[Tuple[float, float]]]
+
+def response_regular(ship: _Ship, periods: ArrayLike, values: ArrayLike, by_steepness: bool,
+                     heights: Optional[ArrayLike]) -> Union[Dict[str, Any], Tuple[str, str, int]]:
+    """The roll in regular waves, one row per case of the arrays (periods [s]; wave heights
+    [m] or, by_steepness, steepnesses; heights above the roll axis [m] or None). Returns the
+    dict of the rows' columns and the ship's numbers, or (keyword, reason, index) of the
+    first refusal."""
+
+def response_sea_state(ship: _Ship, hs: float, period: float, by_peak_period: bool,
+                       spectrum: str, gamma: float, duration: float,
+                       max_frequency: Optional[float],
+                       roll_limit: Optional[float], height: Optional[float], simulate: bool,
+                       seed: int, realisations: int
+                       ) -> Union[Dict[str, Any], Tuple[str, str, int]]:
+    """The roll in one sea state (period Tz, or Tp with by_peak_period). Returns the dict of
+    the sea state's JSON, or (keyword, reason, -1) of the first refusal."""
+
+# The library's table of the response's inputs: (tools' name, Python keyword, unit,
+# description); the unit is empty for a ratio or a count.
+RESPONSE_INPUTS: List[Tuple[str, str, str, str]]
+SPECTRA: List[str]  # the names of the wave spectra
+DEFAULT_SPECTRUM: str
+JONSWAP: str  # the name of the spectrum that takes gamma
+DEFAULT_GAMMA: float
+DEFAULT_DURATION: float  # [s]
+DEFAULT_REALISATIONS: int
+DEFAULT_SEED: int
