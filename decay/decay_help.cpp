@@ -1,7 +1,7 @@
 #include "decay/decay_help.h"
 
-#include "io/help_text.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/help_text.h"
+#include "rolldamp/io/ship_options.h"
 
 using rolldamp::Input;
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decay/decay_report.h"
-#include "io/json_text.h"
+#include "rolldamp/io/json_text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "decay/decay_help.h"
-#include "io/cli_arguments.h"
-#include "io/message_text.h"
-#include "io/output_options.h"
-#include "io/value_set.h"
+#include "rolldamp/io/cli_arguments.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/output_options.h"
+#include "rolldamp/io/value_set.h"
 #include "rolldamp/decay.h"
 
 using rolldamp::Input;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "io/decay_message.h"
-#include "io/message_text.h"
-#include "io/report_lines.h"
+#include "rolldamp/io/decay_message.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/report_lines.h"
 
 using rolldamp::io::appendQuantity;
 using rolldamp::io::decayRefusalText;

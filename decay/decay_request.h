@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "io/decay_file.h"
-#include "io/input_error.h"
-#include "io/output_file.h"
+#include "rolldamp/io/decay_file.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/output_file.h"
 #include "rolldamp/decay.h"
 
 // A command line, a record file or a condition rolldamp-decay cannot analyse: the message

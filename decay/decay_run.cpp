@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "decay/decay_report.h"
-#include "io/decay_file.h"
-#include "io/decay_message.h"
-#include "io/message_text.h"
-#include "io/output_file.h"
+#include "rolldamp/io/decay_file.h"
+#include "rolldamp/io/decay_message.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/output_file.h"
 #include "rolldamp/fit.h"
 #include "rolldamp/number_text.h"
 

@@ -3,7 +3,7 @@
 
 #include "decay/decay_options.h"
 #include "decay/decay_run.h"
-#include "io/tool_main.h"
+#include "rolldamp/io/tool_main.h"
 
 int main(int argc, char** argv) {
     return rolldamp::io::runTool("rolldamp-decay", [&] {

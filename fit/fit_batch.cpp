@@ -1,9 +1,9 @@
 #include "fit/fit_batch.h"
 
-#include "io/message_text.h"
-#include "io/output_file.h"
-#include "io/output_options.h"
-#include "io/progress.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/output_file.h"
+#include "rolldamp/io/output_options.h"
+#include "rolldamp/io/progress.h"
 #include "rolldamp/number_text.h"
 
 using rolldamp::io::bilgeKeelsOfRow;

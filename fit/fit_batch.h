@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fit/fit_request.h"
-#include "io/cases_file.h"
-#include "io/cases_reader.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/cases_file.h"
+#include "rolldamp/io/cases_reader.h"
+#include "rolldamp/io/ship_options.h"
 
 // A batch of ships: a cases file with the sweep's particulars' columns (but roll and
 // period, which the fit sets), gm and optionally natural-period (an empty field: the IMO

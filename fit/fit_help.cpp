@@ -3,8 +3,8 @@
 #include <span>
 
 #include "fit/fit_batch.h"
-#include "io/help_text.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/help_text.h"
+#include "rolldamp/io/ship_options.h"
 
 using rolldamp::Input;
 using rolldamp::io::optionName;

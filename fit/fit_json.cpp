@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fit/fit_batch.h"
-#include "io/json_text.h"
+#include "rolldamp/io/json_text.h"
 
 using Json = nlohmann::ordered_json;
 

@@ -5,9 +5,9 @@
 #include "fit/fit_batch.h"
 #include "fit/fit_help.h"
 #include "fit/fit_settings.h"
-#include "io/cli_arguments.h"
-#include "io/message_text.h"
-#include "io/output_options.h"
+#include "rolldamp/io/cli_arguments.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/output_options.h"
 
 using rolldamp::Input;
 using rolldamp::io::OptionForm;

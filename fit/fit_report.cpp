@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "io/report_lines.h"
+#include "rolldamp/io/report_lines.h"
 
 using rolldamp::io::appendQuantity;
 

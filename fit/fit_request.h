@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "io/cases_reader.h"
-#include "io/input_error.h"
-#include "io/output_file.h"
+#include "rolldamp/io/cases_reader.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/output_file.h"
 #include "rolldamp/fit.h"
 
 // A command line rolldamp-fit cannot run: an unknown option, a malformed or meaningless

@@ -7,7 +7,7 @@
 #include "fit/fit_batch.h"
 #include "fit/fit_json.h"
 #include "fit/fit_report.h"
-#include "io/output_file.h"
+#include "rolldamp/io/output_file.h"
 
 void runFit(const FitRequest& request) {
     if (request.cases) {

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "fit/fit_request.h"
-#include "io/message_text.h"
-#include "io/ship_options.h"
-#include "io/value_set.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/ship_options.h"
+#include "rolldamp/io/value_set.h"
 
 using rolldamp::Input;
 using rolldamp::io::optionName;

@@ -3,7 +3,7 @@
 
 #include "fit/fit_options.h"
 #include "fit/fit_run.h"
-#include "io/tool_main.h"
+#include "rolldamp/io/tool_main.h"
 
 using rolldamp::io::runTool;
 

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "io/cases_file.h"
-#include "io/cases_reader.h"
+#include "rolldamp/io/cases_file.h"
+#include "rolldamp/io/cases_reader.h"
 
 using rolldamp::io::CasesColumn;
 using rolldamp::io::CasesReader;

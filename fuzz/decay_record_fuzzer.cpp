@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "io/decay_file.h"
-#include "io/input_error.h"
+#include "rolldamp/io/decay_file.h"
+#include "rolldamp/io/input_error.h"
 #include "rolldamp/decay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "io/value_set.h"
+#include "rolldamp/io/value_set.h"
 
 using rolldamp::io::kMaxCombinations;
 using rolldamp::io::lastValue;

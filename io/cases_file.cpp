@@ -1,8 +1,8 @@
-#include "io/cases_file.h"
+#include "rolldamp/io/cases_file.h"
 
 #include <limits>
 
-#include "io/message_text.h"
+#include "rolldamp/io/message_text.h"
 #include "rolldamp/number_text.h"
 
 namespace rolldamp::io {

@@ -1,4 +1,4 @@
-#include "io/cases_reader.h"
+#include "rolldamp/io/cases_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "io/message_text.h"
-#include "io/quoted_fields.h"
-#include "io/value_set.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/quoted_fields.h"
+#include "rolldamp/io/value_set.h"
 
 namespace rolldamp::io {
 

@@ -1,4 +1,4 @@
-#include "io/csv_rows.h"
+#include "rolldamp/io/csv_rows.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "io/decay_file.h"
+#include "rolldamp/io/decay_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <numbers>
 #include <utility>
 
-#include "io/input_error.h"
-#include "io/message_text.h"
-#include "io/quoted_fields.h"
-#include "io/value_set.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/quoted_fields.h"
+#include "rolldamp/io/value_set.h"
 #include "rolldamp/number_text.h"
 
 namespace rolldamp::io {

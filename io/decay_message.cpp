@@ -1,6 +1,6 @@
-#include "io/decay_message.h"
+#include "rolldamp/io/decay_message.h"
 
-#include "io/message_text.h"
+#include "rolldamp/io/message_text.h"
 
 namespace rolldamp::io {
 

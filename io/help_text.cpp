@@ -1,4 +1,4 @@
-#include "io/help_text.h"
+#include "rolldamp/io/help_text.h"
 
 namespace rolldamp::io {
 

@@ -1,4 +1,4 @@
-#include "io/message_text.h"
+#include "rolldamp/io/message_text.h"
 
 #include "rolldamp/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "io/option_values.h"
+#include "rolldamp/io/option_values.h"
 
 namespace rolldamp::io {
 

@@ -1,4 +1,4 @@
-#include "io/output_file.h"
+#include "rolldamp/io/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "io/message_text.h"
+#include "rolldamp/io/message_text.h"
 
 namespace rolldamp::io {
 

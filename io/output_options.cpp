@@ -1,7 +1,7 @@
-#include "io/output_options.h"
+#include "rolldamp/io/output_options.h"
 
-#include "io/input_error.h"
-#include "io/message_text.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/message_text.h"
 
 namespace rolldamp::io {
 

@@ -1,4 +1,4 @@
-#include "io/progress.h"
+#include "rolldamp/io/progress.h"
 
 #include <unistd.h>
 

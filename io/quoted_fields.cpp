@@ -1,8 +1,8 @@
-#include "io/quoted_fields.h"
+#include "rolldamp/io/quoted_fields.h"
 
 #include <algorithm>
 
-#include "io/value_set.h"
+#include "rolldamp/io/value_set.h"
 
 namespace rolldamp::io {
 

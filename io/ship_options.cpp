@@ -1,10 +1,10 @@
-#include "io/ship_options.h"
+#include "rolldamp/io/ship_options.h"
 
 #include <limits>
 
-#include "io/input_error.h"
-#include "io/message_text.h"
-#include "io/value_set.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/value_set.h"
 
 namespace rolldamp::io {
 

@@ -1,4 +1,4 @@
-#include "io/text_sink.h"
+#include "rolldamp/io/text_sink.h"
 
 #include <algorithm>
 #include <cstring>

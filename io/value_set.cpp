@@ -1,4 +1,4 @@
-#include "io/value_set.h"
+#include "rolldamp/io/value_set.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "io/input_error.h"
-#include "io/message_text.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/message_text.h"
 
 namespace rolldamp::io {
 

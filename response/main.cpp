@@ -1,6 +1,6 @@
 // rolldamp-response: the roll that the damping allows in regular and irregular beam seas.
 
-#include "io/tool_main.h"
+#include "rolldamp/io/tool_main.h"
 #include "response/response_options.h"
 #include "response/response_run.h"
 

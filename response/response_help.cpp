@@ -1,7 +1,7 @@
 #include "response/response_help.h"
 
-#include "io/help_text.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/help_text.h"
+#include "rolldamp/io/ship_options.h"
 #include "response/response_inputs.h"
 
 using rolldamp::Input;

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "io/cli_arguments.h"
-#include "io/message_text.h"
-#include "io/value_set.h"
+#include "rolldamp/io/cli_arguments.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/value_set.h"
 #include "rolldamp/number_text.h"
 
 using rolldamp::ResponseInput;

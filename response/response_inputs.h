@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "io/cases_reader.h"
+#include "rolldamp/io/cases_reader.h"
 #include "response/response_request.h"
 
 // The text typed for each response option given, and the options registered.

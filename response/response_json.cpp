@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "io/json_text.h"
+#include "rolldamp/io/json_text.h"
 #include "response/response_output.h"
 #include "rolldamp/number_text.h"
 

@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
-#include "io/cli_arguments.h"
-#include "io/message_text.h"
-#include "io/output_options.h"
+#include "rolldamp/io/cli_arguments.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/output_options.h"
 #include "response/response_help.h"
 #include "response/response_inputs.h"
 

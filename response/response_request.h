@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "io/input_error.h"
-#include "io/output_file.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/output_file.h"
 #include "rolldamp/response.h"
 
 // A command line, damping file or scatter table rolldamp-response cannot use: one line

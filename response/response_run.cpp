@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "io/output_file.h"
+#include "rolldamp/io/output_file.h"
 #include "response/response_output.h"
 
 void runResponse(const ResponseRequest& request) {

@@ -1,7 +1,7 @@
 // rolldamp-sweep: the roll damping of a hull over ranges of particulars or for a batch
 // of ships, as CSV (and optionally a chart).
 
-#include "io/tool_main.h"
+#include "rolldamp/io/tool_main.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_run.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "io/input_error.h"
-#include "io/message_text.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/ship_options.h"
 #include "rolldamp/number_text.h"
 
 using rolldamp::io::optionName;

@@ -1,8 +1,8 @@
 #include "sweep/sweep_help.h"
 
-#include "io/cases_file.h"
-#include "io/help_text.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/cases_file.h"
+#include "rolldamp/io/help_text.h"
+#include "rolldamp/io/ship_options.h"
 
 using rolldamp::Input;
 using rolldamp::io::optionName;

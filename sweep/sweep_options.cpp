@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
-#include "io/cases_file.h"
-#include "io/cli_arguments.h"
-#include "io/message_text.h"
-#include "io/output_options.h"
-#include "io/value_set.h"
+#include "rolldamp/io/cases_file.h"
+#include "rolldamp/io/cli_arguments.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/output_options.h"
+#include "rolldamp/io/value_set.h"
 #include "rolldamp/number_text.h"
 #include "sweep/sweep_checks.h"
 #include "sweep/sweep_help.h"

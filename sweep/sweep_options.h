@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "io/input_error.h"
+#include "rolldamp/io/input_error.h"
 #include "sweep/sweep_run.h"
 
 // A command line the sweep cannot run: an unknown option, a malformed value, a value

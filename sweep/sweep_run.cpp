@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "io/cases_file.h"
-#include "io/output_file.h"
-#include "io/progress.h"
+#include "rolldamp/io/cases_file.h"
+#include "rolldamp/io/output_file.h"
+#include "rolldamp/io/progress.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/number_text.h"
 #include "sweep/svg_chart.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "io/cases_reader.h"
-#include "io/csv_rows.h"
-#include "io/output_file.h"
-#include "io/value_set.h"
+#include "rolldamp/io/cases_reader.h"
+#include "rolldamp/io/csv_rows.h"
+#include "rolldamp/io/output_file.h"
+#include "rolldamp/io/value_set.h"
 #include "rolldamp/damping.h"
 
 // One run of rolldamp-sweep, as the command line asked for it: either every combination

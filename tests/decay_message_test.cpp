@@ -3,7 +3,7 @@
 // tests' own (tests/support/decay_records.h); the expected words are the library's
 // message with the file's quoted name in place of "record N", written out by hand.
 
-#include "io/decay_message.h"
+#include "rolldamp/io/decay_message.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 # rolldamp-sweep, solver files parsed back, bad input).
 if(TARGET rolldamp-fit)
   find_package(nlohmann_json CONFIG REQUIRED)
-  rolldamp_add_test(fit_e2e_test SOURCES fit_e2e_test.cpp LIBS damping nlohmann_json::nlohmann_json)
+  rolldamp_add_test(fit_e2e_test SOURCES fit_e2e_test.cpp LIBS rolldamp::damping nlohmann_json::nlohmann_json)
   target_compile_definitions(fit_e2e_test PRIVATE
     ROLLDAMP_FIT_EXE="$<TARGET_FILE:rolldamp-fit>"
     ROLLDAMP_SWEEP_EXE="$<TARGET_FILE:rolldamp-sweep>")

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "io/csv_rows.h"
-#include "io/output_file.h"
-#include "io/text_sink.h"
+#include "rolldamp/io/csv_rows.h"
+#include "rolldamp/io/output_file.h"
+#include "rolldamp/io/text_sink.h"
 #include "rolldamp/damping.h"
 #include "tests/support/child_process.h"
 

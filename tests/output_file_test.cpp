@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "io/output_file.h"
+#include "rolldamp/io/output_file.h"
 #include "tests/support/child_process.h"
 
 using rolldamp::io::OutputError;

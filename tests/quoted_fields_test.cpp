@@ -3,7 +3,7 @@
 // separator, "" stands for a quote) and the readers' own rule that blanks around a field
 // are not part of it.
 
-#include "io/quoted_fields.h"
+#include "rolldamp/io/quoted_fields.h"
 
 #include <gtest/gtest.h>
 

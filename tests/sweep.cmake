@@ -1,11 +1,11 @@
 # Tests of the rolldamp-sweep companion tool and of the installed package.
 if(TARGET rolldamp-sweep)
-  rolldamp_add_test(sweep_units_test SOURCES sweep_units_test.cpp LIBS sweep)
+  rolldamp_add_test(sweep_units_test SOURCES sweep_units_test.cpp LIBS rolldamp::sweep)
 
   # The charts are checked by the tools a user would open them with.
   find_program(XMLLINT_EXE xmllint REQUIRED)
   find_program(RSVG_CONVERT_EXE rsvg-convert REQUIRED)
-  rolldamp_add_test(sweep_test SOURCES sweep_test.cpp LIBS damping)
+  rolldamp_add_test(sweep_test SOURCES sweep_test.cpp LIBS rolldamp::damping)
   target_compile_definitions(sweep_test PRIVATE
     ROLLDAMP_SWEEP_EXE="$<TARGET_FILE:rolldamp-sweep>"
     XMLLINT_EXE="${XMLLINT_EXE}"

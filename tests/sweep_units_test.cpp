@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "io/cases_file.h"
-#include "io/value_set.h"
+#include "rolldamp/io/cases_file.h"
+#include "rolldamp/io/value_set.h"
 #include "sweep/svg_chart.h"
 #include "sweep/sweep_options.h"
 #include "sweep/sweep_run.h"

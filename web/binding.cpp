@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "io/csv_rows.h"
-#include "io/decay_file.h"
-#include "io/decay_message.h"
-#include "io/input_error.h"
-#include "io/text_sink.h"
+#include "rolldamp/io/csv_rows.h"
+#include "rolldamp/io/decay_file.h"
+#include "rolldamp/io/decay_message.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/text_sink.h"
 #include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/decay.h"

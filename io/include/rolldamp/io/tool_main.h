@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "io/input_error.h"
-#include "io/output_file.h"
+#include "rolldamp/io/input_error.h"
+#include "rolldamp/io/output_file.h"
 
 namespace rolldamp::io {
 

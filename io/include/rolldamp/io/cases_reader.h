@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/input_error.h"
+#include "rolldamp/io/input_error.h"
 
 namespace rolldamp::io {
 

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/text_sink.h"
+#include "rolldamp/io/text_sink.h"
 
 namespace rolldamp::io {
 

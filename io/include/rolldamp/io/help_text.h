@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "io/cases_reader.h"
+#include "rolldamp/io/cases_reader.h"
 #include "rolldamp/inputs.h"
 
 namespace rolldamp::io {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "io/cases_reader.h"
-#include "io/output_file.h"
+#include "rolldamp/io/cases_reader.h"
+#include "rolldamp/io/output_file.h"
 
 namespace rolldamp::io {
 

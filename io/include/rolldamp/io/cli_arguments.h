@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "io/message_text.h"
-#include "io/option_values.h"
-#include "io/output_options.h"
-#include "io/ship_options.h"
+#include "rolldamp/io/message_text.h"
+#include "rolldamp/io/option_values.h"
+#include "rolldamp/io/output_options.h"
+#include "rolldamp/io/ship_options.h"
 
 namespace rolldamp::io {
 

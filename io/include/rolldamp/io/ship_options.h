@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/cases_file.h"
+#include "rolldamp/io/cases_file.h"
 #include "rolldamp/damping.h"
 
 namespace rolldamp::io {

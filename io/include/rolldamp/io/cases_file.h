@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "io/cases_reader.h"
+#include "rolldamp/io/cases_reader.h"
 #include "rolldamp/damping.h"
 
 namespace rolldamp::io {

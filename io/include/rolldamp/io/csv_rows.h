@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/text_sink.h"
+#include "rolldamp/io/text_sink.h"
 #include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/number_text.h"
