@@ -753,4 +753,11 @@ RollSimulation simulateRoll(const RollEquation& equation,
     return simulation;
 }
 
+bool seaStateKeyShown(const SeaStateKey& key, const SeaStateSettings& settings) {
+    if (key.value != SeaStateValue::Optional) return true;
+    if (key.field == &SeaStateResult::exceedanceProbability) return settings.hasRollLimit;
+    if (key.field == &SeaStateResult::lateralAccelerationStd) return settings.hasHeight;
+    return settings.simulate;
+}
+
 }  // namespace rolldamp

@@ -54,7 +54,7 @@ Json stateJson(const SeaStateResult& result, const rolldamp::SeaStateSettings& s
     Json json = Json::object();
     for (const SeaStateKey& key : rolldamp::kSeaStateKeys) {
         const std::string name(key.name);
-        if (!askedKey(key, settings)) continue;
+        if (!rolldamp::seaStateKeyShown(key, settings)) continue;
         switch (key.value) {
             case SeaStateValue::Number:
             case SeaStateValue::Optional: json[name] = result.*key.field; break;
@@ -72,19 +72,12 @@ Json stateJson(const SeaStateResult& result, const rolldamp::SeaStateSettings& s
 Json unitsJson(const rolldamp::SeaStateSettings& settings) {
     Json units = Json::object();
     for (const SeaStateKey& key : rolldamp::kSeaStateKeys)
-        if ((key.value == SeaStateValue::Number || key.value == SeaStateValue::Optional) && askedKey(key, settings))
+        if (rolldamp::seaStateKeyHasUnit(key) && rolldamp::seaStateKeyShown(key, settings))
             units[std::string(key.name)] = unitOf(key.unit);
     return units;
 }
 
 }  // namespace
-
-bool askedKey(const SeaStateKey& key, const rolldamp::SeaStateSettings& settings) {
-    if (key.value != SeaStateValue::Optional) return true;
-    if (key.field == &SeaStateResult::exceedanceProbability) return settings.hasRollLimit;
-    if (key.field == &SeaStateResult::lateralAccelerationStd) return settings.hasHeight;
-    return settings.simulate;
-}
 
 std::string regularWavesCsv(const rolldamp::RollModel& model, const rolldamp::RegularWaveResult& result) {
     std::string text;
@@ -146,7 +139,7 @@ std::string scatterCsv(const ResponseRequest& request, const rolldamp::ScatterRe
     const std::string occurrences(rolldamp::nameOf(rolldamp::ResponseInput::Occurrences));
     std::vector<const SeaStateKey*> keys;
     for (const SeaStateKey& key : rolldamp::kSeaStateKeys)
-        if (key.value != SeaStateValue::SpectrumName && key.value != SeaStateValue::Units && askedKey(key, request.settings))
+        if (key.value != SeaStateValue::SpectrumName && key.value != SeaStateValue::Units && rolldamp::seaStateKeyShown(key, request.settings))
             keys.push_back(&key);
     for (const SeaStateKey* key : keys) {
         (text += text.empty() ? "" : ",") += key->name;

@@ -9,11 +9,6 @@
 
 #include "response/response_request.h"
 
-// Whether a run writes the key: the optional ones when asked for, the exceedance with a
-// roll limit, the lateral acceleration with a height, the simulated figures with the
-// simulation.
-bool askedKey(const rolldamp::SeaStateKey& key, const rolldamp::SeaStateSettings& settings);
-
 // Regular waves: the CSV of kRegularWaveColumns, one row a period, a row's warnings the
 // codes of the model's and its own joined by ';'; the JSON of the model's figures and the
 // rows.

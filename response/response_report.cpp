@@ -59,7 +59,7 @@ std::string seaStateReport(const ResponseRequest& request, const rolldamp::RollM
     appendShip(text, request, model);
     text += '\n';
     for (const SeaStateKey& key : rolldamp::kSeaStateKeys) {
-        if (!askedKey(key, request.settings)) continue;
+        if (!rolldamp::seaStateKeyShown(key, request.settings)) continue;
         if (key.value == SeaStateValue::Number || key.value == SeaStateValue::Optional)
             appendNumberLine(text, key.name, result.*key.field, key.unit == "1" ? "" : key.unit);
         else if (key.value == SeaStateValue::Iterations)

@@ -198,16 +198,6 @@ py::object regular(const ShipArguments& arguments, const DoubleArray& periods,
     return result;
 }
 
-// Whether the sea state's JSON holds an optional key: each is asked for by its setting.
-bool asked(const rolldamp::SeaStateKey& key, const rolldamp::SeaStateSettings& settings) {
-    using R = rolldamp::SeaStateResult;
-    if (key.field == &R::exceedanceProbability) return settings.hasRollLimit;
-    if (key.field == &R::lateralAccelerationStd) return settings.hasHeight;
-    if (key.field == &R::simulatedRollStdDeg || key.field == &R::simulatedRollStdSpreadDeg)
-        return settings.simulate;
-    return true;
-}
-
 // A sea state: the dict of the program's JSON, every key of kSeaStateKeys that the
 // settings ask for, in its order; or the first refusal (keyword, reason, -1).
 py::object seaState(const ShipArguments& arguments, double hs, double period, bool byPeakPeriod,
@@ -252,7 +242,7 @@ py::object seaState(const ShipArguments& arguments, double hs, double period, bo
     py::dict json, units;
     using Value = rolldamp::SeaStateValue;
     for (const rolldamp::SeaStateKey& key : rolldamp::kSeaStateKeys) {
-        if (!asked(key, settings)) continue;
+        if (!rolldamp::seaStateKeyShown(key, settings)) continue;
         const py::str name(std::string(key.name));
         switch (key.value) {
         case Value::Number:
@@ -262,7 +252,7 @@ py::object seaState(const ShipArguments& arguments, double hs, double period, bo
         case Value::Units: json[name] = units; break;
         case Value::Warnings: json[name] = warningList(result.warnings); break;
         }
-        if (!key.unit.empty()) units[name] = std::string(key.unit);
+        if (rolldamp::seaStateKeyHasUnit(key)) units[name] = std::string(key.unit);
     }
     return json;
 }

@@ -59,3 +59,8 @@ def mypy(tool, *arguments, cwd):
     as it is installed here."""
     return subprocess.run([sys.executable, "-m", tool, *arguments], cwd=cwd,
                           capture_output=True, text=True, timeout=600)
+
+
+@pytest.fixture(scope="session")
+def response_program() -> Path:
+    return built_program("ROLLDAMP_RESPONSE", "response/rolldamp-response")

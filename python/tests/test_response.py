@@ -113,6 +113,55 @@ def test_a_sea_state_gives_the_librarys_doubles(library_reference, arguments):
                             "simulated_roll_std_deg", "simulated_roll_std_spread_deg"), name
 
 
+def program_arguments(arguments):
+    """rolldamp-response's command line for the keywords of rolldamp.response."""
+    line = []
+    for keyword, value in arguments.items():
+        option = "--" + TOOLS_NAMES.get(keyword, keyword.replace("_", "-"))  # --simulate
+        if value is True:
+            line.append(option)
+        elif isinstance(value, (list, tuple)):
+            line += [option, ",".join(repr(float(v)) for v in value)]
+        else:
+            line += [option, str(value)]
+    return line
+
+
+def same_number(program_value, python_value):
+    if program_value is None:  # the JSON's null for a number that is not finite
+        return math.isnan(python_value)
+    return float(program_value).hex() == float(python_value).hex()
+
+
+# The program's JSON (shortest round-trip doubles, so read back exactly) against the package's
+# dict: the two front ends give the same doubles, whatever the library gives.
+@pytest.mark.parametrize("arguments", REGULAR_CASES + SEA_STATE_CASES)
+def test_the_program_and_the_package_give_the_same_doubles(response_program, arguments):
+    import json
+    run = subprocess.run([response_program, *program_arguments(arguments), "--json", "-"],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    program = json.loads(run.stdout)
+    package = rolldamp.response(**arguments)
+    if "regular_waves" in program:
+        rows = package["regular_waves"]
+        for index, row in enumerate(program["regular_waves"]):
+            for name, value in row.items():
+                if name == "warnings":
+                    assert [w["code"] for w in value] == [w["code"] for w in rows[name][index]]
+                else:
+                    assert same_number(value, rows[name][index]), (index, name)
+        return
+    assert list(program) == list(package)
+    for name, value in program.items():
+        if name == "warnings":
+            assert [w["code"] for w in value] == [w["code"] for w in package[name]]
+        elif isinstance(value, (str, dict)) or name == "iterations":
+            assert value == package[name], name
+        else:
+            assert same_number(value, package[name]), name
+
+
 def test_the_keys_and_keywords_are_the_librarys():
     keywords = set(inspect.signature(rolldamp.response).parameters)
     assert {keyword for _, keyword, *_ in _core.RESPONSE_INPUTS} - keywords == {"occurrences"}
@@ -123,8 +172,10 @@ def test_the_keys_and_keywords_are_the_librarys():
                 "simulated_roll_std_spread_deg"]
     assert list(everything) == list(plain) + optional
     assert plain["spectrum"] == "two-parameter" and isinstance(plain["iterations"], int)
+    # Every number has its unit, as in rolldamp-response's JSON; a name, a count and the
+    # lists have none.
     assert set(everything["units"]) == {name for name in everything
-                                        if name not in ("spectrum", "units", "warnings")}
+                                        if name not in ("spectrum", "iterations", "units", "warnings")}
 
 
 # ---------------------------------------------------------------------------------------

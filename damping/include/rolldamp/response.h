@@ -469,6 +469,15 @@ inline constexpr std::array<SeaStateKey, 27> kSeaStateKeys{{
 }};
 // clang-format on
 
+// Whether a sea state computed with these settings carries the key: the optional ones only
+// when asked for (the exceedance with a roll limit, the lateral acceleration with a height,
+// the simulated figures with the simulation). One rule for every front end's keys.
+bool seaStateKeyShown(const SeaStateKey& key, const SeaStateSettings& settings);
+// Whether the key's unit is listed under "units": the numbers', not the count of iterations.
+constexpr bool seaStateKeyHasUnit(const SeaStateKey& key) {
+    return key.value == SeaStateValue::Number || key.value == SeaStateValue::Optional;
+}
+
 // ---------------------------------------------------------------------------------------
 // A scatter table of sea states.
 
