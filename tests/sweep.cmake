@@ -1,6 +1,7 @@
 # Tests of the rolldamp-sweep companion tool and of the installed package.
 if(TARGET rolldamp-sweep)
-  rolldamp_add_test(cases_file_test SOURCES cases_file_test.cpp LIBS rolldamp::sweep)
+  rolldamp_add_test(sweep_outputs_test SOURCES sweep_outputs_test.cpp LIBS rolldamp::sweep)
+  rolldamp_add_test(sweep_chart_test SOURCES sweep_chart_test.cpp LIBS rolldamp::sweep)
 
   # The charts are checked by the tools a user would open them with.
   find_program(XMLLINT_EXE xmllint REQUIRED)
