@@ -1,16 +1,17 @@
 # Tests of the rolldamp-sweep companion tool and of the installed package.
 if(TARGET rolldamp-sweep)
-  rolldamp_add_test(sweep_units_test SOURCES sweep_units_test.cpp LIBS rolldamp::sweep)
+  rolldamp_add_test(sweep_outputs_test SOURCES sweep_outputs_test.cpp LIBS rolldamp::sweep)
+  rolldamp_add_test(sweep_chart_test SOURCES sweep_chart_test.cpp LIBS rolldamp::sweep)
 
   # The charts are checked by the tools a user would open them with.
   find_program(XMLLINT_EXE xmllint REQUIRED)
   find_program(RSVG_CONVERT_EXE rsvg-convert REQUIRED)
-  rolldamp_add_test(sweep_test SOURCES sweep_test.cpp LIBS rolldamp::damping)
-  target_compile_definitions(sweep_test PRIVATE
+  rolldamp_add_test(sweep_e2e_test SOURCES sweep_e2e_test.cpp LIBS rolldamp::damping)
+  target_compile_definitions(sweep_e2e_test PRIVATE
     ROLLDAMP_SWEEP_EXE="$<TARGET_FILE:rolldamp-sweep>"
     XMLLINT_EXE="${XMLLINT_EXE}"
     RSVG_CONVERT_EXE="${RSVG_CONVERT_EXE}")
-  add_dependencies(sweep_test rolldamp-sweep)
+  add_dependencies(sweep_e2e_test rolldamp-sweep)
 
   # Installs the whole build tree, so it needs every installed target built first. The
   # consumer is built with this build's compiler and flags (sanitizers included), since
