@@ -10,33 +10,17 @@
 #include "rolldamp/io/output_options.h"
 
 using rolldamp::Input;
-using rolldamp::io::OptionForm;
 using rolldamp::io::optionName;
-using rolldamp::io::OutputTarget;
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
 #endif
 
-namespace {
-
-// The ship's options: the particulars of a cases file's columns before gm (the sweep's but
-// the roll amplitude and the wave period, which the fit sets itself), then the condition.
-constexpr auto kShipOptions = rolldamp::io::withCondition(
-    rolldamp::io::particularOptions<rolldamp::kParticularCount - 2>(OptionForm::Number),
-    {{Input::MetacentricHeight, OptionForm::Number, " (required)"},
-     {Input::NaturalPeriod, OptionForm::Number, " (default: IMO estimate)"},
-     {Input::WaterDensity, OptionForm::Number, " (1025)"},
-     {Input::Speed, OptionForm::Number, " (0: at rest)"},
-     {Input::Froude, OptionForm::Number, ", instead of the speed"}});
-
-}  // namespace
-
 std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) {
     CLI::App app{kFitDescription, "rolldamp-fit"};
     rolldamp::io::setUpTool(app, fitHelpFooter(), std::string("rolldamp-fit ") + ROLLDAMP_VERSION);
     rolldamp::io::InputOptions shipOptions;
-    rolldamp::io::addInputOptions(app, kShipOptions, shipOptions);
+    rolldamp::io::addInputOptions(app, rolldamp::io::kFitShipOptions, shipOptions);
     FitRequest request;
     std::string fitRangeText = "2:30", amplitudesText = "5,10,15,20,25,30", casesPath, outputPath;
     const auto help = [](Input input, const char* note) {
@@ -82,19 +66,8 @@ std::optional<FitRequest> readFitCommandLine(int argc, const char* const* argv) 
             "--output is the CSV of a batch (--cases); for one ship use --json, "
             "--hydrodyn or --matrix");
 
-    if (const auto missing = rolldamp::io::firstMissing(typed, kShipOptions))
-        throw FitUsageError(optionName(*missing) + " is required (or give --cases FILE)");
-    rolldamp::Particulars& ship = input.particulars =
-        rolldamp::io::readParticulars(typed, kShipOptions);
-    input.metacentricHeight = rolldamp::io::typedNumber(typed, Input::MetacentricHeight);
-    if (const auto speed = rolldamp::io::readShipSpeed(typed, ship.Lpp)) {
-        ship.speed = speed->speed;
-        request.froude = speed->froude;
-    }
-    if (typed.count(Input::NaturalPeriod)) {
-        input.hasNaturalPeriod = true;
-        input.naturalPeriod = rolldamp::io::typedNumber(typed, Input::NaturalPeriod);
-    }
+    if (const auto froude = rolldamp::io::readFitShip(typed, input, " (or give --cases FILE)"))
+        request.froude = *froude;
     if (const auto invalid = rolldamp::findInvalidFitInput(input)) {
         const std::string& shown = invalid->input == Input::FitRange     ? fitRangeText
                                    : invalid->input == Input::Amplitudes ? amplitudesText

@@ -69,4 +69,22 @@ std::optional<ShipSpeed> readShipSpeed(const TypedInputs& typed, double Lpp) {
     return rolldamp::shipSpeed(*form, value, Lpp);
 }
 
+std::optional<double> readFitShip(const TypedInputs& typed, rolldamp::FitInput& input,
+                                  std::string_view missingNote) {
+    if (const auto missing = firstMissing(typed, kFitShipOptions))
+        throw InputError(optionName(*missing) + " is required" + std::string(missingNote));
+    input.particulars = readParticulars(typed, kFitShipOptions);
+    input.metacentricHeight = typedNumber(typed, rolldamp::Input::MetacentricHeight);
+    if (typed.count(rolldamp::Input::WaterDensity))
+        input.waterDensity = typedNumber(typed, rolldamp::Input::WaterDensity);
+    const std::optional<ShipSpeed> speed = readShipSpeed(typed, input.particulars.Lpp);
+    if (speed) input.particulars.speed = speed->speed;
+    if (typed.count(rolldamp::Input::NaturalPeriod)) {
+        input.hasNaturalPeriod = true;
+        input.naturalPeriod = typedNumber(typed, rolldamp::Input::NaturalPeriod);
+    }
+    if (!speed) return std::nullopt;
+    return speed->froude;
+}
+
 }  // namespace rolldamp::io

@@ -9,42 +9,13 @@
 #include "response/response_help.h"
 #include "response/response_inputs.h"
 
-using rolldamp::Input;
 using rolldamp::ResponseInput;
-using rolldamp::io::OptionForm;
 
 #ifndef ROLLDAMP_VERSION
 #define ROLLDAMP_VERSION "unknown"
 #endif
 
 namespace {
-
-// The ship as rolldamp-fit takes it: the particulars but the roll amplitude and the wave
-// period, then the condition.
-constexpr auto kShipOptions = rolldamp::io::withCondition(
-    rolldamp::io::particularOptions<rolldamp::kParticularCount - 2>(OptionForm::Number),
-    {{Input::MetacentricHeight, OptionForm::Number, " (required)"},
-     {Input::NaturalPeriod, OptionForm::Number, " (default: IMO estimate)"},
-     {Input::WaterDensity, OptionForm::Number, " (1025)"},
-     {Input::Speed, OptionForm::Number, " (0: at rest)"},
-     {Input::Froude, OptionForm::Number, ", instead of the speed"}});
-
-// The ship's particulars and condition as rolldamp-fit reads them (the fit's range and
-// amplitudes its defaults).
-void readShip(const rolldamp::io::TypedInputs& typed, ResponseRequest& request) {
-    if (const auto missing = rolldamp::io::firstMissing(typed, kShipOptions))
-        throw ResponseUsageError(rolldamp::io::optionName(*missing) + " is required");
-    rolldamp::FitInput& input = request.ship.ship;
-    input.particulars = rolldamp::io::readParticulars(typed, kShipOptions);
-    input.metacentricHeight = rolldamp::io::typedNumber(typed, Input::MetacentricHeight);
-    if (typed.count(Input::WaterDensity)) input.waterDensity = rolldamp::io::typedNumber(typed, Input::WaterDensity);
-    if (const auto speed = rolldamp::io::readShipSpeed(typed, input.particulars.Lpp)) {
-        input.particulars.speed = speed->speed;
-        request.froude = speed->froude;
-    }
-    if ((input.hasNaturalPeriod = typed.count(Input::NaturalPeriod) > 0))
-        input.naturalPeriod = rolldamp::io::typedNumber(typed, Input::NaturalPeriod);
-}
 
 // The waves: one of regular waves, a sea state and a scatter table.
 ResponseMode modeOf(const ResponseOptions& options, bool scatter) {
@@ -66,7 +37,7 @@ std::optional<ResponseRequest> readResponseCommandLine(int argc, const char* con
     CLI::App app{kResponseDescription, "rolldamp-response"};
     rolldamp::io::setUpTool(app, responseHelpFooter(), std::string("rolldamp-response ") + ROLLDAMP_VERSION);
     rolldamp::io::InputOptions shipOptions;
-    rolldamp::io::addInputOptions(app, kShipOptions, shipOptions);
+    rolldamp::io::addInputOptions(app, rolldamp::io::kFitShipOptions, shipOptions);
     ResponseOptions options;
     addResponseOptions(app, options);
     ResponseRequest request;
@@ -91,7 +62,8 @@ std::optional<ResponseRequest> readResponseCommandLine(int argc, const char* con
     const rolldamp::io::TypedInputs typed = rolldamp::io::typedInputs(shipOptions);
     request.mode = modeOf(options, !scatterPath.empty());
     refuseOptionsOutOfMode(options, request.mode, request.settings.simulate);
-    readShip(typed, request);
+    if (const auto froude = rolldamp::io::readFitShip(typed, request.ship.ship, ""))
+        request.froude = *froude;
     readDamping(options, dampingPath, request);
     if (const auto invalid = rolldamp::findInvalidResponseShip(request.ship)) {
         const auto shipInput = std::find_if(rolldamp::kInputs.begin(), rolldamp::kInputs.end(),

@@ -18,6 +18,7 @@
 
 #include "rolldamp/io/cases_file.h"
 #include "rolldamp/damping.h"
+#include "rolldamp/fit.h"
 
 namespace rolldamp::io {
 
@@ -101,5 +102,24 @@ std::optional<rolldamp::Input> speedFormGiven(const TypedInputs& typed);
 // Lpp: refused by rolldamp::findInvalidShipSpeed (the value typed, then Lpp, since the speed
 // is made of it). Nothing when neither is given: at rest.
 std::optional<ShipSpeed> readShipSpeed(const TypedInputs& typed, double Lpp);
+
+// The ship as rolldamp-fit takes it, and every tool that evaluates the damping at the natural
+// roll period (rolldamp-response): the particulars but the roll amplitude and the wave
+// period, which the fit sets itself, then GM, the natural period, rho and the speed.
+inline constexpr auto kFitShipOptions = withCondition(
+    particularOptions<rolldamp::kParticularCount - 2>(OptionForm::Number),
+    {{rolldamp::Input::MetacentricHeight, OptionForm::Number, " (required)"},
+     {rolldamp::Input::NaturalPeriod, OptionForm::Number, " (default: IMO estimate)"},
+     {rolldamp::Input::WaterDensity, OptionForm::Number, " (1025)"},
+     {rolldamp::Input::Speed, OptionForm::Number, " (0: at rest)"},
+     {rolldamp::Input::Froude, OptionForm::Number, ", instead of the speed"}});
+
+// Reads that ship into input, in this order: the particulars, GM, rho when given, the speed,
+// the natural period when given (else the IMO estimate's flag stays off). Throws InputError
+// "<option> is required<missingNote>" for the first required option not given, and the
+// readers' refusals. The Froude number of the speed given (as typed when given as one);
+// nothing at rest.
+std::optional<double> readFitShip(const TypedInputs& typed, rolldamp::FitInput& input,
+                                  std::string_view missingNote);
 
 }  // namespace rolldamp::io
