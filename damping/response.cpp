@@ -464,7 +464,7 @@ struct RollIntegrals {
 };
 
 // The s that solves s^2 (B1 + c s B2) = product, c = sqrt(8 / pi): sigma_phi' on the model
-// that sigma_phi'^2 Be is constant; 0 for a product not finite and above 0.
+// that sigma_phi'^2 Be is constant; 0 when the product is not a finite number above 0.
 double nextOnModel(double product, double B1, double B2) {
     const double c = kGaussianQuadratic;
     if (!(product > 0.0 && std::isfinite(product))) return 0.0;
