@@ -469,7 +469,8 @@ double nextOnModel(double product, double B1, double B2) {
     const double c = kGaussianQuadratic;
     if (!(product > 0.0 && std::isfinite(product))) return 0.0;
     // A bound, not the root: pow rather than cbrt, whose last bit is the C library's.
-    double hi = B2 > 0.0 ? std::pow(product / (c * B2), 1.0 / 3.0) * 1.0000001 : std::sqrt(product / B1);
+    double hi = B2 > 0.0 ? std::pow(product / (c * B2), 1.0 / 3.0) * 1.0000001
+                         : std::sqrt(product / B1);
     if (B1 > 0.0) hi = std::min(hi, std::sqrt(product / B1));
     return numerics::findRoot([&](double x) { return (x * x) * (B1 + (c * x) * B2) - product; },
                               0.0, hi, -product, (hi * hi) * (B1 + (c * hi) * B2) - product, 1e-15)
