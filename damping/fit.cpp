@@ -284,6 +284,153 @@ void appendRollMatrix(std::string& text, double rollRoll, std::string_view label
     }
 }
 
+// The natural period the fit is made at, and the fit's range, as the result repeats them.
+FitResult periodAndRange(const FitInput& input) {
+    FitResult result;
+    result.naturalPeriodEstimated = !input.hasNaturalPeriod;
+    result.naturalPeriod = naturalPeriodOf(input);
+    result.imoPeriodCoefficient =
+        input.hasNaturalPeriod
+            ? std::nan("")
+            : imoRollPeriodCoefficient(input.particulars.Lpp, input.particulars.BOverD);
+    result.fitFromDeg = input.fitFromDeg;
+    result.fitToDeg = input.fitToDeg;
+    return result;
+}
+
+// The method at resonance: the wave period is the natural period. Nothing derived depends
+// on the roll amplitude, so one Derived serves every amplitude. Every evaluation is noted
+// for the warnings, and leaves its amplitude in ship.
+struct MethodAtResonance {
+    Particulars ship;
+    Derived derived;
+    Evaluations evaluations;
+
+    double operator()(double rollDeg) {
+        ship.phiDeg = rollDeg;
+        const DampingComponents damping = rollDamping(ship, derived);
+        evaluations.add(rollDeg, damping);
+        return damping.B44HAT;
+    }
+};
+
+MethodAtResonance methodAtResonance(const FitInput& input, double naturalPeriod) {
+    MethodAtResonance method{input.particulars, {}, {}};
+    method.ship.Tw = naturalPeriod;
+    method.derived = deriveParticulars(method.ship);
+    return method;
+}
+
+// The ship's hydrostatics and inertia at the natural period.
+void setShip(FitResult& result, const FitInput& input, const MethodAtResonance& method) {
+    const Particulars& ship = method.ship;
+    const Derived& derived = method.derived;
+    result.omegaHat = derived.omegaHat;
+    result.breadth = derived.breadth;
+    result.draft = derived.draft;
+    result.displacementVolume = displacementVolume(ship, derived);
+    // Lift does not depend on the roll amplitude: one evaluation is its share of every B_eq.
+    result.liftDamping =
+        dimensionalDamping(liftComponent(ship, derived), ship, derived, input.waterDensity);
+    // The method's omega, at which the damping is evaluated, for everything of the period.
+    const double omegaN = derived.omega;
+    result.naturalFrequency = omegaN;
+    result.restoring =
+        ((input.waterDensity * kGravity) * result.displacementVolume) * input.metacentricHeight;
+    result.rollInertia = result.restoring / (omegaN * omegaN);
+    result.criticalDamping = (2.0 * result.rollInertia) * omegaN;
+}
+
+// The fit in the method's own unit, B44HAT against degrees, with the factors that turn its
+// line into B1 and B2 in SI: the relative differences do not depend on the scale, and B44HAT
+// is of order 0.01 whatever rho is.
+struct MethodFit {
+    std::array<double, kFitSampleCount> rollDeg{}, B44HAT{};
+    Line line;
+    double dampingUnit = 0.0;  // B44 [N m s/rad] per unit of B44HAT
+    double slopeScale = 0.0;   // the line's slope per degree over B2's, 8/(3 pi) omega_n
+};
+
+MethodFit fitMethod(const FitInput& input, MethodAtResonance& method, double omegaN) {
+    MethodFit fit;
+    for (int i = 0; i < kFitSampleCount; ++i) {
+        fit.rollDeg[i] = fitSampleDeg(input, i);
+        fit.B44HAT[i] = method(fit.rollDeg[i]);
+    }
+    fit.line = fitRelativeDifferences(fit.rollDeg, fit.B44HAT);
+    fit.dampingUnit = dimensionalDamping(1.0, method.ship, method.derived, input.waterDensity);
+    fit.slopeScale = kQuadraticToLinear * omegaN * kRadiansPerDegree;
+    return fit;
+}
+
+// The largest relative difference of the line from the method. NaN in any term leaves it
+// NaN: the comparison lets it through.
+struct LargestResidual {
+    Line line;
+    double value = 0.0;
+
+    void compare(double amplitude, double direct) {
+        const double fitted = line.intercept + line.slope * amplitude;
+        const double relative = std::fabs(fitted - direct) / std::fabs(direct);
+        if (!(relative <= value)) value = std::isnan(value) ? value : relative;
+    }
+};
+
+// The decay coefficients of B1 and B2: alpha and beta of the equation of motion, and the
+// extinction curve's a and b.
+void setDecayCoefficients(FitResult& result) {
+    result.alpha = result.linearDamping / (2.0 * result.rollInertia);
+    result.beta = result.quadraticDamping / result.rollInertia;
+    result.extinctionA = (kPi * result.alpha) / result.naturalFrequency;
+    result.extinctionB = (4.0 * result.beta) / 3.0;
+}
+
+// The table at the asked amplitudes: the method, the fit and the decay. An amplitude within
+// the fit's range counts for its residual too.
+void fillTable(FitResult& result, const FitInput& input, MethodAtResonance& method,
+               double slopeScale, LargestResidual& residual) {
+    const double B1 = result.linearDamping, B2 = result.quadraticDamping;
+    result.amplitudes.reserve(input.tableAmplitudesDeg.size());
+    for (const double amplitude : input.tableAmplitudesDeg) {
+        FitTableRow row;
+        row.rollDeg = amplitude;
+        row.B44HAT = method(amplitude);
+        row.B44 = dimensionalDamping(row.B44HAT, method.ship, method.derived, input.waterDensity);
+        row.B44Fit = B1 + (slopeScale * amplitude) * B2;
+        row.zeta = criticalDampingRatio(row.B44HAT, method.derived, input.metacentricHeight);
+        row.N = result.extinctionA / amplitude + result.extinctionB * kRadiansPerDegree;
+        if (amplitude >= input.fitFromDeg && amplitude <= input.fitToDeg)
+            residual.compare(amplitude, row.B44HAT);
+        result.amplitudes.push_back(row);
+    }
+}
+
+// In order: the particulars outside the method's ranges, what is not finite, a poor fit, the
+// method's negative components and a negative B1 or B2.
+void addFitWarnings(FitResult& result, const FitInput& input, const MethodAtResonance& method,
+                    const MethodFit& fit) {
+    const unsigned outside = outOfRangeMask(method.ship, method.derived);
+    for (std::size_t i = 0; i < kValidityRanges.size(); ++i)
+        if (outside & (1u << i))
+            result.warnings.push_back(rangeWarning(
+                kValidityRanges[i],
+                rangedValue(method.ship, method.derived, kValidityRanges[i].quantity)));
+    if (auto warning =
+            nonFiniteWarning(input, result, method.evaluations, fit.line, fit.dampingUnit, outside))
+        result.warnings.push_back(*warning);
+    const double residual = result.fitMaxRelativeResidual;
+    if (residual > kFitResidualWarningLimit)
+        result.warnings.push_back(
+            {"fit-residual", "the fit differs from the method by up to " + percent(residual) +
+                                 " over " + shortestText(input.fitFromDeg) + " to " +
+                                 shortestText(input.fitToDeg) + " deg (more than " +
+                                 percent(kFitResidualWarningLimit) + ")"});
+    const std::vector<std::string_view>& negative = method.evaluations.negativeComponents;
+    if (!negative.empty()) result.warnings.push_back(negativeComponentWarning(negative));
+    const double B1 = result.linearDamping, B2 = result.quadraticDamping;
+    if (B1 < 0.0 || B2 < 0.0) result.warnings.push_back(negativeDampingWarning(B1, B2, negative));
+}
+
 }  // namespace
 
 double imoRollPeriodCoefficient(double Lpp, double BOverD) {
@@ -354,106 +501,21 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
 }
 
 FitResult fitRollDamping(const FitInput& input) {
-    FitResult result;
-    result.naturalPeriodEstimated = !input.hasNaturalPeriod;
-    result.naturalPeriod = naturalPeriodOf(input);
-    result.imoPeriodCoefficient =
-        input.hasNaturalPeriod
-            ? std::nan("")
-            : imoRollPeriodCoefficient(input.particulars.Lpp, input.particulars.BOverD);
-    result.fitFromDeg = input.fitFromDeg;
-    result.fitToDeg = input.fitToDeg;
+    FitResult result = periodAndRange(input);
+    MethodAtResonance method = methodAtResonance(input, result.naturalPeriod);
+    setShip(result, input, method);
 
-    // The method at resonance: the wave period is the natural period. Nothing derived
-    // depends on the roll amplitude, so one Derived serves every amplitude.
-    Particulars ship = input.particulars;
-    ship.Tw = result.naturalPeriod;
-    const Derived derived = deriveParticulars(ship);
-    Evaluations evaluations;
-    auto methodDamping = [&](double rollDeg) {
-        ship.phiDeg = rollDeg;
-        const DampingComponents damping = rollDamping(ship, derived);
-        evaluations.add(rollDeg, damping);
-        return damping.B44HAT;
-    };
+    const MethodFit fit = fitMethod(input, method, result.naturalFrequency);
+    result.linearDamping = fit.line.intercept * fit.dampingUnit;
+    result.quadraticDamping = (fit.line.slope * fit.dampingUnit) / fit.slopeScale;
+    LargestResidual residual{fit.line};
+    for (int i = 0; i < kFitSampleCount; ++i) residual.compare(fit.rollDeg[i], fit.B44HAT[i]);
 
-    result.omegaHat = derived.omegaHat;
-    result.breadth = derived.breadth;
-    result.draft = derived.draft;
-    result.displacementVolume = displacementVolume(ship, derived);
-    // Lift does not depend on the roll amplitude: one evaluation is its share of every B_eq.
-    result.liftDamping =
-        dimensionalDamping(liftComponent(ship, derived), ship, derived, input.waterDensity);
-    // The method's omega, at which the damping is evaluated, for everything of the period.
-    const double omegaN = derived.omega;
-    result.naturalFrequency = omegaN;
-    result.restoring =
-        ((input.waterDensity * kGravity) * result.displacementVolume) * input.metacentricHeight;
-    result.rollInertia = result.restoring / (omegaN * omegaN);
-    result.criticalDamping = (2.0 * result.rollInertia) * omegaN;
+    setDecayCoefficients(result);
+    fillTable(result, input, method, fit.slopeScale, residual);
+    result.fitMaxRelativeResidual = residual.value;
 
-    // The fit in the method's own unit, B44HAT against degrees, then B1 and B2 in SI: the
-    // relative differences do not depend on the scale, and B44HAT is of order 0.01 whatever
-    // rho is.
-    std::array<double, kFitSampleCount> rollDeg{}, B44HAT{};
-    for (int i = 0; i < kFitSampleCount; ++i) {
-        rollDeg[i] = fitSampleDeg(input, i);
-        B44HAT[i] = methodDamping(rollDeg[i]);
-    }
-    const Line line = fitRelativeDifferences(rollDeg, B44HAT);
-    const double dampingUnit = dimensionalDamping(1.0, ship, derived, input.waterDensity);
-    const double slopeScale = kQuadraticToLinear * omegaN * kRadiansPerDegree;
-    const double B1 = line.intercept * dampingUnit;
-    const double B2 = (line.slope * dampingUnit) / slopeScale;
-    result.linearDamping = B1;
-    result.quadraticDamping = B2;
-
-    // NaN in any term leaves the residual NaN: the comparison below lets it through.
-    double residual = 0.0;
-    auto compare = [&](double amplitude, double direct) {
-        const double fitted = line.intercept + line.slope * amplitude;
-        const double relative = std::fabs(fitted - direct) / std::fabs(direct);
-        if (!(relative <= residual)) residual = std::isnan(residual) ? residual : relative;
-    };
-    for (int i = 0; i < kFitSampleCount; ++i) compare(rollDeg[i], B44HAT[i]);
-
-    result.alpha = B1 / (2.0 * result.rollInertia);
-    result.beta = B2 / result.rollInertia;
-    result.extinctionA = (kPi * result.alpha) / omegaN;
-    result.extinctionB = (4.0 * result.beta) / 3.0;
-
-    result.amplitudes.reserve(input.tableAmplitudesDeg.size());
-    for (const double amplitude : input.tableAmplitudesDeg) {
-        FitTableRow row;
-        row.rollDeg = amplitude;
-        row.B44HAT = methodDamping(amplitude);
-        row.B44 = dimensionalDamping(row.B44HAT, ship, derived, input.waterDensity);
-        row.B44Fit = B1 + (slopeScale * amplitude) * B2;
-        row.zeta = criticalDampingRatio(row.B44HAT, derived, input.metacentricHeight);
-        row.N = result.extinctionA / amplitude + result.extinctionB * kRadiansPerDegree;
-        if (amplitude >= input.fitFromDeg && amplitude <= input.fitToDeg)
-            compare(amplitude, row.B44HAT);
-        result.amplitudes.push_back(row);
-    }
-    result.fitMaxRelativeResidual = residual;
-
-    const unsigned outside = outOfRangeMask(ship, derived);
-    for (std::size_t i = 0; i < kValidityRanges.size(); ++i)
-        if (outside & (1u << i))
-            result.warnings.push_back(rangeWarning(
-                kValidityRanges[i], rangedValue(ship, derived, kValidityRanges[i].quantity)));
-    if (auto warning = nonFiniteWarning(input, result, evaluations, line, dampingUnit, outside))
-        result.warnings.push_back(*warning);
-    if (residual > kFitResidualWarningLimit)
-        result.warnings.push_back(
-            {"fit-residual", "the fit differs from the method by up to " + percent(residual) +
-                                 " over " + shortestText(input.fitFromDeg) + " to " +
-                                 shortestText(input.fitToDeg) + " deg (more than " +
-                                 percent(kFitResidualWarningLimit) + ")"});
-    if (!evaluations.negativeComponents.empty())
-        result.warnings.push_back(negativeComponentWarning(evaluations.negativeComponents));
-    if (B1 < 0.0 || B2 < 0.0)
-        result.warnings.push_back(negativeDampingWarning(B1, B2, evaluations.negativeComponents));
+    addFitWarnings(result, input, method, fit);
     return result;
 }
 

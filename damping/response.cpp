@@ -387,10 +387,13 @@ double rollSpectralDensity(const RollModel& model, const WaveSpectrum& spectrum,
     return ((r * r) * (transfer * transfer)) * slope;
 }
 
-SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState,
-                                const SeaStateSettings& settings) {
+namespace {
+
+// The sea state and the ship as the result repeats them, with the ship's warnings: the fit's
+// first, then the model's own that the fit has not given already.
+SeaStateResult echoedSeaState(const RollModel& model, const WaveSpectrum& spectrum,
+                              const SeaStateSettings& settings) {
     SeaStateResult result;
-    const WaveSpectrum spectrum = makeWaveSpectrum(seaState);
     result.significantWaveHeight = spectrum.significantWaveHeight;
     result.zeroCrossingPeriod = spectrum.zeroCrossingPeriod;
     result.peakPeriod = spectrum.peakPeriod;
@@ -408,73 +411,113 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
         if (std::none_of(result.warnings.begin(), result.warnings.end(),
                          [&](const ResponseWarning& x) { return x.code == w.code; }))
             result.warnings.push_back(w);
+    return result;
+}
 
+// The upper end omega_max of every spectral integral: far enough above both peaks that the
+// omega^-5 tails of the roll's moments have fallen away.
+double spectralUpperEnd(const RollModel& model, const WaveSpectrum& spectrum,
+                        const SeaStateSettings& settings) {
     const double omegaN = model.naturalFrequency;
     const double omegaP = spectrum.peakFrequency;
-    const double omegaMax =
-        settings.hasMaxFrequency ? settings.maxFrequency : kMaxFrequencyFactor * std::max(omegaP, omegaN);
-    result.maxFrequency = omegaMax;
-    const double h = settings.hasHeight ? settings.height : 0.0;
+    return settings.hasMaxFrequency ? settings.maxFrequency
+                                    : kMaxFrequencyFactor * std::max(omegaP, omegaN);
+}
 
-    // The peaks of the roll transfer function and of the spectrum start the panels; the
-    // adaptive halving resolves the resonance, and each later integral starts from the
-    // panels that the one before ended with (the damping changes little between them).
+// The peaks of the roll transfer function and of the spectrum start the panels, so that the
+// adaptive halving finds the resonance however narrow it is.
+std::vector<double> firstPanels(double omegaN, double omegaP, double omegaMax) {
     std::vector<double> breakpoints{0.0};
     for (const double omega : {std::min(omegaN, omegaP), std::max(omegaN, omegaP)})
         if (omega < omegaMax && omega > breakpoints.back()) breakpoints.push_back(omega);
     breakpoints.push_back(omegaMax);
+    return breakpoints;
+}
 
-    numerics::Quadrature<3> q;
-    auto integrate = [&](double Be) {
+// The roll's spectral integrals at an equivalent damping: m0 and m2 of the roll spectrum and
+// the lateral acceleration's (g + h omega^2)^2 moment. Each integral starts from the panels
+// the one before ended with (the damping changes little between them), and the last is kept
+// for the statistics.
+struct RollIntegrals {
+    const RollModel& model;
+    const WaveSpectrum& spectrum;
+    double height;  // h of the lateral acceleration, 0 without one
+    std::vector<double> breakpoints;
+    numerics::Quadrature<3> last;
+    int quadratures = 0;
+    int evaluations = 0;
+
+    // sigma_phi' [rad/s] at the equivalent damping Be.
+    double rollRateStd(double Be) {
         auto integrand = [&](double omega) {
             const double s = rollSpectralDensity(model, spectrum, Be, omega);
             const double w2 = omega * omega;
-            const double a = kGravity + h * w2;
+            const double a = kGravity + height * w2;
             return std::array<double, 3>{s, w2 * s, (a * a) * s};
         };
-        q = numerics::integrate<3>(integrand, breakpoints, kSpectralTolerance, {0.0, 0.0, 0.0});
-        breakpoints = q.breakpoints;
-        result.integrandEvaluations += q.evaluations;
-        ++result.iterations;
-        return std::sqrt(q.value[1]);
-    };
+        last = numerics::integrate<3>(integrand, breakpoints, kSpectralTolerance, {0.0, 0.0, 0.0});
+        breakpoints = last.breakpoints;
+        evaluations += last.evaluations;
+        ++quadratures;
+        return std::sqrt(last.value[1]);
+    }
+};
 
-    // The fixed point sigma' = sigma_phi'(B1 + c sigma' B2), c = sqrt(8 / pi), solved for s
-    // = sigma' as the root of F(s) = sigma_phi'(B1 + c s B2) - s, which falls with s. For a
-    // roll spectrum dominated by its resonance, sigma_phi'^2 Be is nearly constant (exactly
-    // pi (C r)^2 S_alpha(omega_n) / I for white noise), so solving s^2 (B1 + c s B2) = that
-    // product gives the first s without a quadrature, and the next from each quadrature;
-    // once two points of F are known, secant steps within the bracket of signs seen so far
-    // take over (superlinear, where the product's steps only contract by its small
-    // relative change). A step outside the bracket halves it instead.
-    const double B1 = model.linearDamping, B2 = model.quadraticDamping;
+// The s that solves s^2 (B1 + c s B2) = product, c = sqrt(8 / pi): sigma_phi' on the model
+// that sigma_phi'^2 Be is constant; 0 when the product is not a finite number above 0.
+double nextOnModel(double product, double B1, double B2) {
     const double c = kGaussianQuadratic;
-    auto nextOnModel = [&](double product) {
-        if (!(product > 0.0 && std::isfinite(product))) return 0.0;
-        // A bound, not the root: pow rather than cbrt, whose last bit is the C library's.
-        double hi = B2 > 0.0 ? std::pow(product / (c * B2), 1.0 / 3.0) * 1.0000001 : std::sqrt(product / B1);
-        if (B1 > 0.0) hi = std::min(hi, std::sqrt(product / B1));
-        return numerics::findRoot([&](double x) { return (x * x) * (B1 + (c * x) * B2) - product; },
-                                  0.0, hi, -product, (hi * hi) * (B1 + (c * hi) * B2) - product, 1e-15)
-            .x;
-    };
+    if (!(product > 0.0 && std::isfinite(product))) return 0.0;
+    // A bound, not the root: pow rather than cbrt, whose last bit is the C library's.
+    double hi = B2 > 0.0 ? std::pow(product / (c * B2), 1.0 / 3.0) * 1.0000001
+                         : std::sqrt(product / B1);
+    if (B1 > 0.0) hi = std::min(hi, std::sqrt(product / B1));
+    return numerics::findRoot([&](double x) { return (x * x) * (B1 + (c * x) * B2) - product; },
+                              0.0, hi, -product, (hi * hi) * (B1 + (c * hi) * B2) - product, 1e-15)
+        .x;
+}
+
+// sigma_phi'^2 Be for a roll spectrum that is all resonance: pi (C r)^2 S_alpha(omega_n) / I,
+// the white-noise response.
+double whiteNoiseProduct(const RollModel& model, const WaveSpectrum& spectrum) {
+    const double omegaN = model.naturalFrequency;
     const double r = model.waveSlopeCoefficient;
     const double kn = (omegaN * omegaN) / kGravity;
-    const double whiteNoise = ((kPi * ((model.restoring * r) * (model.restoring * r))) *
-                               ((kn * kn) * spectralDensity(spectrum, omegaN))) /
-                              model.rollInertia;
-    double s = B2 > 0.0 ? nextOnModel(whiteNoise) : 0.0;
+    return ((kPi * ((model.restoring * r) * (model.restoring * r))) *
+            ((kn * kn) * spectralDensity(spectrum, omegaN))) /
+           model.rollInertia;
+}
+
+struct Linearisation {
+    double damping = 0.0;  // Be [N m s/rad] of the last quadrature
+    bool converged = false;
+};
+
+// The fixed point sigma' = sigma_phi'(B1 + c sigma' B2), c = sqrt(8 / pi), solved for s
+// = sigma' as the root of F(s) = sigma_phi'(B1 + c s B2) - s, which falls with s. For a
+// roll spectrum dominated by its resonance, sigma_phi'^2 Be is nearly constant (exactly
+// pi (C r)^2 S_alpha(omega_n) / I for white noise), so solving s^2 (B1 + c s B2) = that
+// product gives the first s without a quadrature, and the next from each quadrature;
+// once two points of F are known, secant steps within the bracket of signs seen so far
+// take over (superlinear, where the product's steps only contract by its small
+// relative change). A step outside the bracket halves it instead. A linear damping needs
+// one quadrature.
+Linearisation solveLinearisation(const RollModel& model, const WaveSpectrum& spectrum,
+                                 RollIntegrals& integrals) {
+    const double B1 = model.linearDamping, B2 = model.quadraticDamping;
+    const double c = kGaussianQuadratic;
+    Linearisation fixedPoint;
+    double s = B2 > 0.0 ? nextOnModel(whiteNoiseProduct(model, spectrum), B1, B2) : 0.0;
     double Be = B1 + c * s * B2;
     bool onCurve = Be > 0.0;  // Be = B1 + c s B2, not a guess
     if (!onCurve) Be = 0.05 * model.criticalDamping;
     double lo = 0.0, hi = std::numeric_limits<double>::infinity();
     bool hasPrevious = false;
     double sPrevious = 0.0, fPrevious = 0.0;
-    result.converged = false;
     for (;;) {
-        const double t = integrate(Be);
+        const double t = integrals.rollRateStd(Be);
         if (B2 == 0.0) {
-            result.converged = true;
+            fixedPoint.converged = true;
             break;
         }
         if (!(std::isfinite(t) && t > 0.0)) break;
@@ -482,13 +525,13 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
         if (onCurve) {
             f = t - s;
             if (std::fabs(f) <= kLinearisationTolerance * t) {
-                result.converged = true;
+                fixedPoint.converged = true;
                 break;
             }
             (f > 0.0 ? lo : hi) = s;
         }
-        if (result.iterations >= kMostLinearisationIterations) break;
-        double next = nextOnModel((t * t) * Be);
+        if (integrals.quadratures >= kMostLinearisationIterations) break;
+        double next = nextOnModel((t * t) * Be, B1, B2);
         if (onCurve && hasPrevious && f != fPrevious) {
             const double secant = s - f * ((s - sPrevious) / (f - fPrevious));
             if (secant > lo && secant < hi) next = secant;
@@ -503,7 +546,14 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
         Be = B1 + c * s * B2;
         onCurve = true;
     }
+    fixedPoint.damping = Be;
+    return fixedPoint;
+}
 
+// The statistics of the linearised roll from the last quadrature's moments at the damping
+// Be; returns the number of roll cycles N = D / Tz_phi, which the warnings weigh.
+double setRollStatistics(SeaStateResult& result, const numerics::Quadrature<3>& q, double Be,
+                         const RollModel& model, const SeaStateSettings& settings) {
     const double m0 = q.value[0], m2 = q.value[1], mLateral = q.value[2];
     const double sigma = std::sqrt(m0);
     result.equivalentLinearDamping = Be;
@@ -522,11 +572,16 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
             -std::expm1(-cycles * std::exp(-(limit * limit) / (2.0 * m0)));
     }
     result.lateralAccelerationStd = settings.hasHeight ? std::sqrt(mLateral) : kNaN;
+    // The lateral acceleration's error counts only when it is asked for.
     double reached = 0.0;
     for (std::size_t k = 0; k < (settings.hasHeight ? 3u : 2u); ++k)
         reached = std::max(reached, q.error[k] / std::fabs(q.value[k]));
     result.quadratureRelativeError = reached;
+    return cycles;
+}
 
+void addLinearisationWarnings(SeaStateResult& result, bool quadratureConverged, double cycles,
+                              const SeaStateSettings& settings) {
     if (!result.converged)
         result.warnings.push_back(warning(
             kResponseNotConvergedCode,
@@ -534,52 +589,82 @@ SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState
                 std::to_string(result.iterations) +
                 " iterations: the roll's figures are those of the last, sigma_phi' = " +
                 significant(result.rollRateStdDegS, 6) + " deg/s"));
-    if (!q.converged)
+    if (!quadratureConverged)
         result.warnings.push_back(warning(
             kResponseQuadratureCode,
-            "the spectral integrals reached a relative error of " + significant(reached, 3) +
-                " only, not " + significant(kSpectralTolerance, 3)));
+            "the spectral integrals reached a relative error of " +
+                significant(result.quadratureRelativeError, 3) + " only, not " +
+                significant(kSpectralTolerance, 3)));
     if (!(cycles > 1.0))
         result.warnings.push_back(warning(
             kResponseShortDurationCode,
             "a duration of " + shortestText(settings.duration) + " s holds " +
                 significant(cycles, 3) +
                 " roll cycles: too few for a most probable largest roll"));
-    if (!std::isfinite(result.rollStdDeg) || !std::isfinite(Be))
+    if (!std::isfinite(result.rollStdDeg) || !std::isfinite(result.equivalentLinearDamping))
         result.warnings.push_back(
             warning(kResponseNonFiniteCode, "the roll's standard deviation is not finite"));
+}
+
+// The nonlinear equation in time, realisation after realisation from one engine, beside the
+// linearisation: the mean sigma_phi and its spread. The harmonics' bins are sized by the
+// linearised damping ratio, so this runs after the statistics.
+void simulateSeaState(SeaStateResult& result, const RollModel& model, const WaveSpectrum& spectrum,
+                      const SeaStateSettings& settings) {
+    const double omegaMax = result.maxFrequency;
+    const RollEquation equation{model.rollInertia, model.linearDamping, model.quadraticDamping,
+                                model.restoring, model.waveSlopeCoefficient};
+    const int count = simulationHarmonics(omegaMax, model.naturalFrequency, result.dampingRatio);
+    const double step = simulationStep(omegaMax, model.naturalPeriod);
+    std::mt19937_64 engine(settings.seed);
+    double sum = 0.0;
+    for (int i = 0; i < settings.realisations; ++i) {
+        const auto harmonics = synthesiseWaveSlope(spectrum, omegaMax, count, engine);
+        const RollSimulation run = simulateRoll(
+            equation, harmonics, step, kDiscardedNaturalPeriods * model.naturalPeriod,
+            settings.duration);
+        result.simulatedRollStdDegs.push_back(run.rollStd * kDegreesPerRadian);
+        sum += result.simulatedRollStdDegs.back();
+    }
+    const double n = static_cast<double>(settings.realisations);
+    result.simulatedRollStdDeg = sum / n;
+    if (settings.realisations > 1) {
+        double squares = 0.0;
+        for (const double x : result.simulatedRollStdDegs)
+            squares += (x - result.simulatedRollStdDeg) * (x - result.simulatedRollStdDeg);
+        result.simulatedRollStdSpreadDeg = std::sqrt(squares / (n - 1.0));
+    } else {
+        result.warnings.push_back(warning(
+            kResponseOneRealisationCode,
+            "one simulated realisation has no spread: its sigma_phi may lie a few per cent "
+            "from the sea state's"));
+    }
+}
+
+}  // namespace
+
+SeaStateResult seaStateResponse(const RollModel& model, const SeaState& seaState,
+                                const SeaStateSettings& settings) {
+    const WaveSpectrum spectrum = makeWaveSpectrum(seaState);
+    SeaStateResult result = echoedSeaState(model, spectrum, settings);
+    result.maxFrequency = spectralUpperEnd(model, spectrum, settings);
+
+    RollIntegrals integrals{model, spectrum, settings.hasHeight ? settings.height : 0.0,
+                            firstPanels(model.naturalFrequency, spectrum.peakFrequency,
+                                        result.maxFrequency),
+                            {}};
+    const Linearisation fixedPoint = solveLinearisation(model, spectrum, integrals);
+    result.converged = fixedPoint.converged;
+    result.iterations = integrals.quadratures;
+    result.integrandEvaluations = integrals.evaluations;
+
+    const double cycles =
+        setRollStatistics(result, integrals.last, fixedPoint.damping, model, settings);
+    addLinearisationWarnings(result, integrals.last.converged, cycles, settings);
 
     result.simulatedRollStdDeg = kNaN;
     result.simulatedRollStdSpreadDeg = kNaN;
-    if (settings.simulate) {
-        const RollEquation equation{model.rollInertia, B1, B2, model.restoring,
-                                    model.waveSlopeCoefficient};
-        const int count = simulationHarmonics(omegaMax, omegaN, result.dampingRatio);
-        const double step = simulationStep(omegaMax, model.naturalPeriod);
-        std::mt19937_64 engine(settings.seed);
-        double sum = 0.0;
-        for (int i = 0; i < settings.realisations; ++i) {
-            const auto harmonics = synthesiseWaveSlope(spectrum, omegaMax, count, engine);
-            const RollSimulation run = simulateRoll(
-                equation, harmonics, step, kDiscardedNaturalPeriods * model.naturalPeriod,
-                settings.duration);
-            result.simulatedRollStdDegs.push_back(run.rollStd * kDegreesPerRadian);
-            sum += result.simulatedRollStdDegs.back();
-        }
-        const double n = static_cast<double>(settings.realisations);
-        result.simulatedRollStdDeg = sum / n;
-        if (settings.realisations > 1) {
-            double squares = 0.0;
-            for (const double x : result.simulatedRollStdDegs)
-                squares += (x - result.simulatedRollStdDeg) * (x - result.simulatedRollStdDeg);
-            result.simulatedRollStdSpreadDeg = std::sqrt(squares / (n - 1.0));
-        } else {
-            result.warnings.push_back(warning(
-                kResponseOneRealisationCode,
-                "one simulated realisation has no spread: its sigma_phi may lie a few per cent "
-                "from the sea state's"));
-        }
-    }
+    if (settings.simulate) simulateSeaState(result, model, spectrum, settings);
     return result;
 }
 
