@@ -167,11 +167,7 @@ void openBatch(FitRequest& request, const rolldamp::io::TypedInputs& typed,
             throw FitUsageError("--cases cannot be combined with " + rolldamp::io::optionName(option) +
                                 ": the cases file gives it for each ship");
     checkBatchSettings(request.input, fitRangeText);
-    request.cases = rolldamp::io::CasesReader::open(casesPath, "--cases", kFitCasesColumns);
-    rolldamp::io::checkBilgeKeelColumns(*request.cases, fitCasesColumn(Input::BilgeKeelLength),
-                                        fitCasesColumn(Input::BilgeKeelBreadth));
-    rolldamp::io::checkSpeedColumns(*request.cases, fitCasesColumn(Input::Speed),
-                                    fitCasesColumn(Input::Froude));
+    request.cases = rolldamp::io::openShipCases(casesPath, "--cases", kFitCasesColumns);
     std::optional<rolldamp::io::OutputTarget> file, standardOutput;
     const rolldamp::io::OutputOption outputs[] = {{"--output", &file, {}, {}, outputPath}};
     const rolldamp::io::StandardOutputText csv{"the CSV", &standardOutput, "give --output FILE"};

@@ -1,6 +1,7 @@
 #include "rolldamp/io/cases_file.h"
 
 #include <limits>
+#include <optional>
 
 #include "rolldamp/io/message_text.h"
 #include "rolldamp/number_text.h"
@@ -83,6 +84,21 @@ rolldamp::Particulars shipOfRow(const CasesReader& reader) {
     if (const auto refused = rolldamp::findNonPhysical(ship))
         refuseField(reader, rolldamp::indexOf(refused->input), *refused);
     return ship;
+}
+
+std::unique_ptr<CasesReader> openShipCases(const std::string& path, std::string_view option,
+                                           std::span<const CasesColumn> columns) {
+    const auto column = [&](Input input) -> std::optional<std::size_t> {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].name == rolldamp::nameOf(input)) return c;
+        return std::nullopt;  // a column this tool does not read: never given
+    };
+    std::unique_ptr<CasesReader> reader = CasesReader::open(path, option, columns);
+    const auto length = column(Input::BilgeKeelLength), breadth = column(Input::BilgeKeelBreadth);
+    if (length && breadth) checkBilgeKeelColumns(*reader, *length, *breadth);
+    const auto speed = column(Input::Speed), froude = column(Input::Froude);
+    if (speed && froude) checkSpeedColumns(*reader, *speed, *froude);
+    return reader;
 }
 
 }  // namespace rolldamp::io

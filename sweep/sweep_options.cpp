@@ -113,12 +113,7 @@ std::optional<SweepRequest> readCommandLine(int argc, const char* const* argv) {
             if (option.form == OptionForm::Values && typed.count(option.input))
                 throw UsageError("--cases cannot be combined with " + optionName(option.input));
         request.cases =
-            rolldamp::io::CasesReader::open(casesPath, "--cases", rolldamp::io::kShipColumns);
-        rolldamp::io::checkBilgeKeelColumns(*request.cases,
-                                            rolldamp::indexOf(Input::BilgeKeelLength),
-                                            rolldamp::indexOf(Input::BilgeKeelBreadth));
-        rolldamp::io::checkSpeedColumns(*request.cases, rolldamp::io::kSpeedColumn,
-                                        rolldamp::io::kFroudeColumn);
+            rolldamp::io::openShipCases(casesPath, "--cases", rolldamp::io::kShipColumns);
         request.withSpeed = request.cases->hasColumn(rolldamp::io::kSpeedColumn) ||
                             request.cases->hasColumn(rolldamp::io::kFroudeColumn);
     } else {

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 
 #include "rolldamp/io/cases_reader.h"
@@ -77,5 +80,12 @@ bool bilgeKeelsOfRow(const CasesReader& reader, std::size_t lengthColumn,
 // columns (the roll amplitude as given: the model takes its size). Refuses (as an
 // InputError naming the line and column) a particular without physical meaning.
 rolldamp::Particulars shipOfRow(const CasesReader& reader);
+
+// A cases file of ships, as every tool that takes one opens it: read by CasesReader::open
+// for option with columns, then its header's bilge keel pair and speed columns checked
+// (checkBilgeKeelColumns, checkSpeedColumns), each column found in columns by its input's
+// name. Throws InputError as those do.
+std::unique_ptr<CasesReader> openShipCases(const std::string& path, std::string_view option,
+                                           std::span<const CasesColumn> columns);
 
 }  // namespace rolldamp::io
