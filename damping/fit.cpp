@@ -476,6 +476,25 @@ std::optional<NonPhysicalValue> findInvalidAmplitudes(const std::vector<double>&
     return std::nullopt;
 }
 
+std::optional<double> fitInputValue(const FitInput& input, Input which) {
+    const Particulars& p = input.particulars;
+    switch (which) {
+        case Input::MetacentricHeight: return input.metacentricHeight;
+        case Input::NaturalPeriod:
+            if (input.hasNaturalPeriod) return input.naturalPeriod;
+            return std::nullopt;
+        case Input::WaterDensity: return input.waterDensity;
+        case Input::Speed: return p.speed;
+        case Input::BilgeKeelLength:
+        case Input::BilgeKeelBreadth:
+            if (!p.hasBilgeKeels) return std::nullopt;
+            break;
+        default: break;
+    }
+    if (indexOf(which) < kParticularCount) return p.*kParticularFields[indexOf(which)];
+    return std::nullopt;  // the Froude number, and what a fit does not take
+}
+
 std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input) {
     const Particulars& p = input.particulars;
     const std::size_t count = p.hasBilgeKeels ? kParticularCount : kFirstBilgeKeelInput;

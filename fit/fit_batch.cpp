@@ -133,10 +133,10 @@ std::string batchHeader(bool withSpeed) {
         header += resultName(field);
         header += ',';
     }
-    header += "warnings";
+    header += rolldamp::kWarningsKey;
     if (withSpeed)
-        (((header += ',') += kFitCasesColumns[kSpeed].name) += ',') +=
-            std::string(kFitCasesColumns[kFroude].name) + ",lift_damping";
+        (((((header += ',') += kFitCasesColumns[kSpeed].name) += ',') +=
+          kFitCasesColumns[kFroude].name) += ',') += resultName(&rolldamp::FitResult::liftDamping);
     return header + '\n';
 }
 

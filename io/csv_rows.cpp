@@ -16,7 +16,7 @@ std::string csvHeader(const DimensionalSettings& settings, bool withSpeed) {
         if (column.shown != rolldamp::ResultShown::AtSpeed &&
             rolldamp::isResultShown(column, settings, withSpeed))
             (header += column.name) += ',';
-    header += "warnings";
+    header += rolldamp::kWarningsKey;
     if (withSpeed) {
         ((header += ',') += rolldamp::nameOf(rolldamp::Input::Speed)) += ',';
         header += rolldamp::nameOf(rolldamp::Input::Froude);

@@ -36,7 +36,8 @@ void appendCodes(std::string& text, const std::vector<rolldamp::ResponseWarning>
 
 Json warningsJson(const std::vector<rolldamp::ResponseWarning>& warnings) {
     Json list = Json::array();
-    for (const rolldamp::ResponseWarning& w : warnings) list.push_back({{"code", w.code}, {"message", w.message}});
+    const auto& [code, message] = rolldamp::kMessageKeys;
+    for (const rolldamp::ResponseWarning& w : warnings) list.push_back({{code, w.code}, {message, w.message}});
     return list;
 }
 
@@ -118,8 +119,8 @@ std::string regularWavesJson(const rolldamp::RollModel& model, const rolldamp::R
     for (const rolldamp::RegularWaveColumn& column : rolldamp::kRegularWaveColumns)
         if (column.field) units[std::string(column.name)] = unitOf(column.unit);
     json[std::string(rolldamp::kRegularWavesKey)] = rows;
-    json["warnings"] = warningsJson(result.warnings);
-    json["units"] = units;
+    json[std::string(rolldamp::kWarningsKey)] = warningsJson(result.warnings);
+    json[std::string(rolldamp::kUnitsKey)] = units;
     return rolldamp::io::jsonText(json);
 }
 
@@ -128,7 +129,7 @@ std::string seaStateJson(const ResponseRequest& request, const SeaStateResult& r
     // units before warnings, as the table orders them
     Json ordered = Json::object();
     for (auto& [name, value] : json.items()) {
-        if (name == "warnings") ordered["units"] = unitsJson(request.settings);
+        if (name == rolldamp::kWarningsKey) ordered[std::string(rolldamp::kUnitsKey)] = unitsJson(request.settings);
         ordered[name] = value;
     }
     return rolldamp::io::jsonText(ordered);
@@ -180,6 +181,6 @@ std::string scatterJson(const ResponseRequest& request, const rolldamp::ScatterR
     Json units = unitsJson(request.settings);
     units[std::string(rolldamp::nameOf(rolldamp::ResponseInput::Occurrences))] = "1";
     units[std::string(rolldamp::kScatterTotalOccurrencesKey)] = "1";
-    json["units"] = units;
+    json[std::string(rolldamp::kUnitsKey)] = units;
     return rolldamp::io::jsonText(json);
 }

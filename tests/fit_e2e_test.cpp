@@ -94,6 +94,95 @@ TEST(FitProgram, GivenPeriodIsReportedAsGiven) {
     EXPECT_EQ(json.at("inputs").at("natural-period"), 14.0);
 }
 
+std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+// The JSON names what the library's tables name, in their order, and nothing else: the top
+// level (kFitResultKeys, the quantities each a key), the inputs (kFitInputs: the speed in
+// both forms only at speed), the table's rows, the warnings and the units, one for every
+// number. Python's dict is compared with this JSON key by key (python/tests/test_fit.py).
+TEST(FitProgram, JsonKeysAreTheLibrarysTables) {
+    using rolldamp::FitResultShape;
+    using rolldamp::Input;
+    struct Case {
+        const char* what;
+        Arguments options;
+        bool atSpeed;
+        bool bilgeKeels;
+        bool estimated;
+    };
+    const Arguments withoutKeels =
+        withOptions(optionsOf(workedExampleShip(false), false), {"--gm", "1.5"});
+    const Case cases[] = {
+        {"at rest, Tn estimated", shipWith({}), false, true, true},
+        {"no bilge keels, Tn given", withOptions(withoutKeels, {"--natural-period", "14"}), false,
+         false, false},
+        {"at a Froude number", shipWith({"--froude", "0.2"}), true, true, true},
+    };
+    bool sawWarning = false;  // the worked example's ship over 2 to 30 deg: fit-residual
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramOutcome outcome = run(kFit, withOptions(c.options, {"--json", "-"}));
+        ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+        const nlohmann::ordered_json json = nlohmann::ordered_json::parse(outcome.out);
+
+        std::vector<std::string> top, inputs, units;
+        for (const Input which : rolldamp::kFitInputs)
+            if (c.atSpeed || (which != Input::Speed && which != Input::Froude))
+                inputs.emplace_back(rolldamp::nameOf(which));
+        std::vector<std::string> columns;
+        for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
+            columns.emplace_back(column.name);
+        for (const rolldamp::FitResultKey& key : rolldamp::kFitResultKeys) {
+            switch (key.shape) {
+                case FitResultShape::Inputs: units = inputs; break;
+                case FitResultShape::Quantities:
+                    for (std::size_t q = key.firstQuantity; q < key.endQuantity; ++q) {
+                        top.emplace_back(rolldamp::kFitQuantities[q].name);
+                        units.emplace_back(rolldamp::kFitQuantities[q].name);
+                    }
+                    continue;
+                case FitResultShape::Range: units.emplace_back(key.name); break;
+                case FitResultShape::Table:
+                    units.insert(units.end(), columns.begin(), columns.end());
+                    break;
+                default: break;
+            }
+            top.emplace_back(key.name);
+        }
+        EXPECT_EQ(keysOf(json), top);
+        EXPECT_EQ(keysOf(json.at("inputs")), inputs);
+        EXPECT_EQ(keysOf(json.at("units")), units);
+        ASSERT_FALSE(json.at("amplitudes").empty());
+        for (const auto& row : json.at("amplitudes")) EXPECT_EQ(keysOf(row), columns);
+        sawWarning = sawWarning || !json.at("warnings").empty();
+        for (const auto& warning : json.at("warnings"))
+            EXPECT_EQ(keysOf(warning),
+                      std::vector<std::string>(rolldamp::kMessageKeys.begin(),
+                                               rolldamp::kMessageKeys.end()));
+
+        // The command lines above: which inputs are null, and whether Tn was estimated.
+        EXPECT_EQ(json.at("inputs").at("bk-length").is_null(), !c.bilgeKeels);
+        EXPECT_EQ(json.at("inputs").at("bk-breadth").is_null(), !c.bilgeKeels);
+        EXPECT_EQ(json.at("inputs").at("natural-period").is_null(), c.estimated);
+        EXPECT_EQ(json.at("natural_period_estimated"), c.estimated);
+        if (c.atSpeed) {
+            EXPECT_EQ(json.at("inputs").at("froude"), 0.2);
+        }
+        // Every number of the top level and of the inputs has its unit.
+        for (const auto* object : {&json, &json.at("inputs")})
+            for (const auto& [key, value] : object->items()) {
+                const bool isNumber = value.is_number() || value.is_null() ||
+                                      (value.is_array() && !value.empty() && value[0].is_number());
+                EXPECT_TRUE(!isNumber || json.at("units").contains(key)) << key;
+            }
+    }
+    EXPECT_TRUE(sawWarning);
+}
+
 // rolldamp-sweep's CSV for the ship at the natural period the fit's JSON reports, at the
 // roll amplitudes given.
 Csv sweepAtNaturalPeriod(const std::string& fitJson, const std::string& rolls) {

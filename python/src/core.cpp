@@ -221,8 +221,81 @@ py::list caseWarnings(const std::array<DoubleArray, kInputColumns>& arrays, std:
     return warnings;
 }
 
-// The fit of one ship, as a dict with the names of rolldamp-fit's JSON; or the refusal
-// (name, reason) of findInvalidFitInput.
+py::str keyOf(std::string_view name) { return py::str(name.data(), name.size()); }
+
+py::str unitOf(std::string_view unit) { return keyOf(unit.empty() ? std::string_view("1") : unit); }
+
+// rolldamp-fit's JSON as a dict, walked from the library's table as the tool walks it; the
+// inputs always hold the speed [m/s] and never the Froude number (a keyword's value is
+// Python's own: only the speed it gives is the fit's).
+py::dict fitDict(const rolldamp::FitInput& input, const rolldamp::FitResult& result) {
+    using rolldamp::FitResultShape;
+    py::dict json, units;
+    for (const rolldamp::FitResultKey& key : rolldamp::kFitResultKeys) {
+        const py::str name = keyOf(key.name);
+        switch (key.shape) {
+            case FitResultShape::Inputs: {
+                py::dict inputs;
+                for (const rolldamp::Input which : rolldamp::kFitInputs) {
+                    if (which == rolldamp::Input::Froude) continue;
+                    const std::optional<double> value = rolldamp::fitInputValue(input, which);
+                    const rolldamp::InputName& named = rolldamp::inputName(which);
+                    inputs[keyOf(named.name)] = value ? py::object(py::float_(*value)) : py::none();
+                    units[keyOf(named.name)] = unitOf(named.unit);
+                }
+                json[name] = inputs;
+                break;
+            }
+            case FitResultShape::Quantities:
+                for (std::size_t q = key.firstQuantity; q < key.endQuantity; ++q) {
+                    const rolldamp::FitQuantity& quantity = rolldamp::kFitQuantities[q];
+                    json[keyOf(quantity.name)] = result.*quantity.field;
+                    units[keyOf(quantity.name)] = unitOf(quantity.unit);
+                }
+                break;
+            case FitResultShape::Estimated: json[name] = result.naturalPeriodEstimated; break;
+            case FitResultShape::Range: {
+                py::list range;
+                range.append(result.fitFromDeg);
+                range.append(result.fitToDeg);
+                json[name] = range;
+                units[name] = unitOf(key.unit);
+                break;
+            }
+            case FitResultShape::Table: {
+                py::list table;
+                for (const rolldamp::FitTableRow& row : result.amplitudes) {
+                    py::dict entry;
+                    for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
+                        entry[keyOf(column.name)] = row.*column.field;
+                    table.append(entry);
+                }
+                for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
+                    units[keyOf(column.name)] = unitOf(column.unit);
+                json[name] = table;
+                break;
+            }
+            case FitResultShape::Warnings: {
+                const auto& [code, message] = rolldamp::kMessageKeys;
+                py::list warnings;
+                for (const rolldamp::FitWarning& warning : result.warnings) {
+                    py::dict entry;
+                    entry[keyOf(code)] = warning.code;
+                    entry[keyOf(message)] = warning.message;
+                    warnings.append(entry);
+                }
+                json[name] = warnings;
+                break;
+            }
+            case FitResultShape::Units: json[name] = units; break;
+            case FitResultShape::Axis: json[name] = keyOf(rolldamp::kRollDampingAxis); break;
+        }
+    }
+    return json;
+}
+
+// The fit of one ship, as the dict of rolldamp-fit's JSON; or the refusal (name, reason) of
+// findInvalidFitInput.
 py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars,
                double metacentricHeight, std::optional<double> naturalPeriod,
                double waterDensity, std::array<double, 2> fitRangeDeg,
@@ -251,46 +324,7 @@ py::object fit(const std::array<double, rolldamp::kParticularCount>& particulars
         py::gil_scoped_release release;
         result = rolldamp::fitRollDamping(input);
     }
-    py::dict json;
-    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities) {
-        json[py::str(std::string(quantity.name))] = result.*quantity.field;
-        if (quantity.name == "natural_period")
-            json["natural_period_estimated"] = result.naturalPeriodEstimated;
-    }
-    py::list fitRange;
-    fitRange.append(result.fitFromDeg);
-    fitRange.append(result.fitToDeg);
-    json["fit_range_deg"] = fitRange;
-    py::list amplitudes;
-    for (const rolldamp::FitTableRow& row : result.amplitudes) {
-        py::dict entry;
-        for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
-            entry[py::str(std::string(column.name))] = row.*column.field;
-        amplitudes.append(entry);
-    }
-    json[py::str(std::string(rolldamp::nameOf(rolldamp::Input::Amplitudes)))] = amplitudes;
-    py::list warnings;
-    for (const rolldamp::FitWarning& warning : result.warnings) {
-        py::dict entry;
-        entry["code"] = warning.code;
-        entry["message"] = warning.message;
-        warnings.append(entry);
-    }
-    json["warnings"] = warnings;
-    json["axis"] = std::string(rolldamp::kRollDampingAxis);
-    json[py::str(std::string(rolldamp::nameOf(rolldamp::Input::Speed)))] = p.speed;
-    return json;
-}
-
-// The unit of each number of a fit, as rolldamp-fit's JSON gives them ("1" for a pure
-// number), for the quantities and the columns of the table of amplitudes.
-py::dict unitsOfFit() {
-    py::dict units;
-    for (const rolldamp::FitQuantity& quantity : rolldamp::kFitQuantities)
-        units[py::str(std::string(quantity.name))] = std::string(quantity.unit);
-    for (const rolldamp::FitTableColumn& column : rolldamp::kFitTableColumns)
-        units[py::str(std::string(column.name))] = std::string(column.unit);
-    return units;
+    return fitDict(input, result);
 }
 
 }  // namespace
@@ -516,9 +550,8 @@ PYBIND11_MODULE(_core, m) {
           keyword(Input::Amplitudes), keyword(Input::Speed), keyword(Input::Froude),
           "Fit one ship (particulars: the first ten of DAMPING_INPUTS; roll and period "
           "unread; speed in m/s or, with froude, a Froude number). Returns the dict of "
-          "rolldamp-fit's JSON and the speed [m/s], or (keyword, reason) of the first invalid "
-          "input.");
-    m.attr("FIT_UNITS") = unitsOfFit();
+          "rolldamp-fit's JSON, or (keyword, reason) of the first invalid input.");
+    m.attr("WARNINGS_KEY") = std::string(rolldamp::kWarningsKey);
 
     py::list inputs;
     for (const rolldamp::InputName& input : rolldamp::kInputs)

@@ -105,8 +105,8 @@ py::list warningList(const std::vector<rolldamp::ResponseWarning>& warnings) {
     py::list list;
     for (const rolldamp::ResponseWarning& w : warnings) {
         py::dict entry;
-        entry["code"] = w.code;
-        entry["message"] = w.message;
+        entry[py::str(std::string(rolldamp::kCodeKey))] = w.code;
+        entry[py::str(std::string(rolldamp::kMessageKey))] = w.message;
         list.append(entry);
     }
     return list;
@@ -192,9 +192,9 @@ py::object regular(const ShipArguments& arguments, const DoubleArray& periods,
         result[py::str(std::string(named.name))] = model.*field;
         units[py::str(std::string(named.name))] = std::string(named.unit);
     }
-    result["regular_waves"] = columns;
-    result["warnings"] = warningList(model.warnings);
-    result["units"] = units;
+    result[py::str(std::string(rolldamp::kRegularWavesKey))] = columns;
+    result[py::str(std::string(rolldamp::kWarningsKey))] = warningList(model.warnings);
+    result[py::str(std::string(rolldamp::kUnitsKey))] = units;
     return result;
 }
 

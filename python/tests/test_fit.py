@@ -181,3 +181,15 @@ def test_the_result_is_rolldamp_fits_json(fit_program, arguments, options):
         assert result["inputs"].pop("speed") == 0.0
         del result["units"]["speed"]
     assert result == program
+    # The same keys in the same order, nested ones included: a dict printed or dumped reads
+    # as the tool's JSON.
+    assert layout(result) == layout(program)
+
+
+def layout(value):
+    """The keys of a JSON value in their order, nested: what == on dicts does not see."""
+    if isinstance(value, dict):
+        return [(name, layout(item)) for name, item in value.items()]
+    if isinstance(value, list):
+        return [layout(item) for item in value]
+    return None

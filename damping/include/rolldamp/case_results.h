@@ -14,6 +14,18 @@
 
 namespace rolldamp {
 
+// The keys every result shares, whichever tool writes it (rolldamp-fit's, rolldamp-decay's
+// and rolldamp-response's JSON, Python's dicts, the CSV's last column): named here once, so
+// that a front end walking a result's table spells none of them.
+inline constexpr std::string_view kInputsKey = "inputs";      // the inputs, by the options' names
+inline constexpr std::string_view kWarningsKey = "warnings";  // a list of kMessageKeys objects;
+                                                              // a CSV's codes joined by ';'
+inline constexpr std::string_view kUnitsKey = "units";        // the unit of every number, by key
+// A warning or a refusal: its code, for a program to test, and one sentence for a person.
+inline constexpr std::string_view kCodeKey = "code";
+inline constexpr std::string_view kMessageKey = "message";
+inline constexpr std::array<std::string_view, 2> kMessageKeys{kCodeKey, kMessageKey};
+
 // What turns the non-dimensional damping into SI: the water density, and with a metacentric
 // height the fraction of critical damping.
 struct DimensionalSettings {

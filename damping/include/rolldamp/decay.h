@@ -338,7 +338,7 @@ enum class DecayResultShape : unsigned char {
     Comparison,    // a list of kDecayComparisonColumns objects; null without the ship
     Prediction,    // kDecayPredictionQuantities, then kDecayPredictionRangeKey; null
                    // without the ship
-    Warnings,      // a list of kDecayMessageKeys objects
+    Warnings,      // a list of kMessageKeys objects
     Units,         // kDecayUnits
 };
 
@@ -389,8 +389,8 @@ inline constexpr std::array<DecayResultKey, 18> kDecayResultKeys{{
      "the damping measured and predicted by the method at amplitudes"},
     {"prediction", DecayResultShape::Prediction,
      "the method's fit at the measured natural period"},
-    {"warnings", DecayResultShape::Warnings, "doubtful data and results"},
-    {"units", DecayResultShape::Units, "the unit of every number, by key"},
+    {kWarningsKey, DecayResultShape::Warnings, "doubtful data and results"},
+    {kUnitsKey, DecayResultShape::Units, "the unit of every number, by key"},
 }};
 
 static_assert([] {
@@ -412,7 +412,7 @@ inline constexpr std::array<std::string_view, 3> kDecayPointKeys{"record", "mean
 // DecayExtreme: time, rollDeg (about the offset), used.
 inline constexpr std::array<std::string_view, 3> kDecayExtremeKeys{"time", "roll_deg", "used"};
 // DecayMessage: code, message.
-inline constexpr std::array<std::string_view, 2> kDecayMessageKeys{"code", "message"};
+inline constexpr std::array<std::string_view, 2> kDecayMessageKeys = kMessageKeys;
 
 struct DecayComparisonColumn {
     std::string_view name;
@@ -444,7 +444,7 @@ inline constexpr std::array<DecayPredictionQuantity, 6> kDecayPredictionQuantiti
     {"extinction_a", &FitResult::extinctionA},
     {"extinction_b", &FitResult::extinctionB},
 }};
-inline constexpr std::string_view kDecayPredictionRangeKey = "fit_range_deg";
+inline constexpr std::string_view kDecayPredictionRangeKey = kFitRangeKey;
 
 // The unit of each number of the result by its key, in the order of the JSON's units
 // object ("1" for a pure number): kDecayQuantities', damped_period's,

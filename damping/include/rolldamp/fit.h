@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 
 namespace rolldamp {
@@ -152,9 +153,8 @@ std::optional<NonPhysicalValue> findInvalidFitInput(const FitInput& input);
 FitResult fitRollDamping(const FitInput& input);
 
 // The names, units and meanings of the numbers of a result, as rolldamp-fit's JSON and
-// batch CSV name them, so that every front end names a quantity the same way. The JSON adds
-// natural_period_estimated, fit_range_deg ([fitFromDeg, fitToDeg], in deg), amplitudes
-// (kFitTableColumns), warnings and axis (kRollDampingAxis).
+// batch CSV name them, so that every front end names a quantity the same way. The JSON lays
+// them out with the rest of the result as kFitResultKeys says.
 struct FitQuantity {
     std::string_view name;
     double FitResult::*field;
@@ -206,6 +206,83 @@ inline constexpr std::array<FitTableColumn, 6> kFitTableColumns{{
 inline constexpr std::string_view kRollDampingAxis =
     "roll about the longitudinal axis through the centre of gravity; the damping is a pure "
     "moment";
+
+// ---------------------------------------------------------------------------------------
+// The fit as every front end writes it: rolldamp-fit's JSON and Python's dict (the same
+// keys in the same order). Each key is named here once, in the order of the JSON, with what
+// it holds; a front end walks these tables and spells no key of its own.
+
+// The inputs of a fit in the order the result's inputs list them, each under its name of
+// kInputs: the particulars but the roll amplitude and the wave period (which the fit sets),
+// gm, natural-period, rho, then the speed in both forms. Null where not given (the bilge
+// keels of a ship without them, a natural period left to the IMO estimate). rolldamp-fit
+// lists the speed and the Froude number only at speed; Python always the speed [m/s] (the
+// one computed from froude when that was given), never the Froude number.
+inline constexpr std::array<Input, 13> kFitInputs{
+    Input::Lpp,  Input::LppOverB,        Input::BOverD,           Input::Cb,
+    Input::Cm,   Input::OGOverD,         Input::BilgeKeelLength,  Input::BilgeKeelBreadth,
+    Input::MetacentricHeight,            Input::NaturalPeriod,    Input::WaterDensity,
+    Input::Speed,                        Input::Froude,
+};
+
+// The value of one of kFitInputs as the result lists it: nothing for the bilge keels of a
+// ship without them, for a natural period left to the estimate, and for the Froude number,
+// which FitInput does not keep (the front end has it as given or computed).
+std::optional<double> fitInputValue(const FitInput& input, Input which);
+
+enum class FitResultShape : unsigned char {
+    Inputs,      // an object of kFitInputs, as above
+    Quantities,  // kFitQuantities[firstQuantity, endQuantity), each a key of its own
+    Estimated,   // FitResult::naturalPeriodEstimated: true or false
+    Range,       // [fitFromDeg, fitToDeg]
+    Table,       // one object of kFitTableColumns per row of FitResult::amplitudes
+    Warnings,    // a list of kMessageKeys objects (FitWarning)
+    Units,       // the unit of every number by key ("1" for a pure number), in the order
+                 // the keys above hold them: the inputs', the quantities', the range's
+                 // (FitResultKey::unit), the table's columns'
+    Axis,        // kRollDampingAxis
+};
+
+struct FitResultKey {
+    std::string_view name;  // empty for Quantities, whose keys are the quantities' names
+    FitResultShape shape;
+    std::string_view meaning;
+    std::string_view unit = {};  // Range: the unit of its two numbers
+    std::size_t firstQuantity = 0;  // Quantities: the part of kFitQuantities they write
+    std::size_t endQuantity = 0;
+};
+
+// The fit range's key: the fit's, and the method's prediction's in a decay result.
+inline constexpr std::string_view kFitRangeKey = "fit_range_deg";
+
+inline constexpr std::array<FitResultKey, 9> kFitResultKeys{{
+    {kInputsKey, FitResultShape::Inputs, "the inputs, named as rolldamp-fit's options"},
+    {"", FitResultShape::Quantities, "the natural period Tn", {}, 0, 1},
+    {"natural_period_estimated", FitResultShape::Estimated,
+     "true: Tn is the IMO estimate; false: Tn was given"},
+    {"", FitResultShape::Quantities, "the fit's numbers", {}, 1, kFitQuantities.size()},
+    {kFitRangeKey, FitResultShape::Range, "the amplitudes of the fit, [from, to]", "deg"},
+    {nameOf(Input::Amplitudes), FitResultShape::Table,
+     "the method and the fit at each amplitude of the table"},
+    {kWarningsKey, FitResultShape::Warnings, "results outside the method's ranges or doubtful"},
+    {kUnitsKey, FitResultShape::Units, "the unit of every number, by key"},
+    {"axis", FitResultShape::Axis, "the axis the damping is about"},
+}};
+
+// kFitQuantities written once each, in order, and the natural period first: the key after
+// it says whether it was estimated.
+static_assert([] {
+    std::size_t next = 0;
+    for (const FitResultKey& key : kFitResultKeys) {
+        if ((key.shape == FitResultShape::Quantities) != key.name.empty()) return false;
+        if ((key.shape == FitResultShape::Range) == key.unit.empty()) return false;
+        if (key.shape != FitResultShape::Quantities) continue;
+        if (key.firstQuantity != next || key.endQuantity <= next) return false;
+        next = key.endQuantity;
+    }
+    return next == kFitQuantities.size() &&
+           kFitQuantities[0].field == &FitResult::naturalPeriod;
+}(), "a quantity left out or written twice, or a key without its name or unit");
 
 // The additional damping blocks of an OpenFAST HydroDyn primary input file, ready to paste,
 // for the roll damping B1 [N m s/rad] and B2 [N m s^2/rad^2] (fitted or measured): six lines

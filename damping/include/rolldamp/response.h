@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rolldamp/case_results.h"
 #include "rolldamp/damping.h"
 #include "rolldamp/fit.h"
 
@@ -272,7 +273,7 @@ inline constexpr std::array<RegularWaveColumn, 10> kRegularWaveColumns{{
     {"damping_ratio", &RegularWaveRow::dampingRatio, "1", "Be / (2 (I44 + A44) omega_n)"},
     {"lateral_acceleration", &RegularWaveRow::lateralAcceleration, "m/s^2",
      "(g + h omega^2) phi_a at height h above the roll axis"},
-    {"warnings", nullptr, "", "what is doubtful about the row"},
+    {kWarningsKey, nullptr, "", "what is doubtful about the row"},
 }};
 
 // The key of the JSON's array of regular_waves rows (kRegularWaveColumns); beside it the
@@ -456,8 +457,8 @@ inline constexpr std::array<SeaStateKey, 27> kSeaStateKeys{{
     {"quadrature_relative_error", SeaStateValue::Number, &SeaStateResult::quadratureRelativeError, "1",
      "largest error estimate of the spectral integrals, relative to the integral"},
     {"iterations", SeaStateValue::Iterations, nullptr, "1", "quadratures of the stochastic linearisation"},
-    {"units", SeaStateValue::Units, nullptr, "", "the unit of every number"},
-    {"warnings", SeaStateValue::Warnings, nullptr, "", "what is doubtful about the figures"},
+    {kUnitsKey, SeaStateValue::Units, nullptr, "", "the unit of every number"},
+    {kWarningsKey, SeaStateValue::Warnings, nullptr, "", "what is doubtful about the figures"},
     {"exceedance_probability", SeaStateValue::Optional, &SeaStateResult::exceedanceProbability, "1",
      "probability that the roll exceeds the limit at least once within the duration"},
     {"lateral_acceleration_std", SeaStateValue::Optional, &SeaStateResult::lateralAccelerationStd, "m/s^2",

@@ -517,24 +517,7 @@ def fit(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og_d: N
             shown = f"{len(table)} amplitudes"
         raise ValueError(f"{name} {reason} (got {shown})")
 
-    with_keels = not (math.isnan(values["bk_length"]) and math.isnan(values["bk_breadth"]))
-    values["speed"] = result.pop("speed")
-    inputs: Dict[str, Optional[float]] = {}
-    units: Dict[str, str] = {}
-    for name in ("lpp", "lpp_b", "b_d", "cb", "cm", "og_d", "bk_length", "bk_breadth", "gm",
-                 "natural_period", "rho", "speed"):
-        tools_name, unit = _INPUTS[name][:2]
-        inputs[tools_name] = (None if name in _BILGE_KEEL_ARGUMENTS and not with_keels
-                              else values.get(name))
-        units[tools_name] = unit or "1"
-    units.update(_core.FIT_UNITS)
-    units["fit_range_deg"] = "deg"
-
-    json: Dict[str, Any] = {"inputs": inputs}
-    json.update((name, value) for name, value in result.items() if name != "axis")
-    json["units"] = units
-    json["axis"] = result["axis"]
-    return json
+    return result
 
 
 # ---------------------------------------------------------------------------------------

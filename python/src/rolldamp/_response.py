@@ -203,7 +203,7 @@ def _regular(ship: _Ship, given: Dict[str, Any], wave_period: Any, wave_height: 
 
     rows: Dict[str, Any] = result["regular_waves"]
     for name, column in rows.items():
-        if name == "warnings":
+        if name == _core.WARNINGS_KEY:
             warnings = np.empty(len(column), dtype=object)
             warnings[:] = column
             column = warnings
