@@ -264,6 +264,13 @@ EMSCRIPTEN_KEEPALIVE int rd_fit() {
 }
 EMSCRIPTEN_KEEPALIVE double* rd_fit_values() { return fitValues; }
 
+// The key under which a fit result says whether its natural period was estimated.
+EMSCRIPTEN_KEEPALIVE const char* rd_fit_estimated_key() {
+    for (const rolldamp::FitResultKey& key : rolldamp::kFitResultKeys)
+        if (key.shape == rolldamp::FitResultShape::Estimated) return key.name.data();
+    return "";
+}
+
 // The last fit's warnings, one "<code>\t<message>" a line.
 EMSCRIPTEN_KEEPALIVE const char* rd_fit_warnings() {
     lastText.clear();

@@ -77,6 +77,7 @@
     for (let i = 0; i < Module._rd_result_count(); i++) resultNames.push(text(Module._rd_result_name(i)));
     const fitNames = [];
     for (let i = 0; i < Module._rd_fit_quantity_count(); i++) fitNames.push(text(Module._rd_fit_quantity_name(i)));
+    const estimatedKey = text(Module._rd_fit_estimated_key());
     const decayNames = [];
     for (let i = 0; i < Module._rd_decay_value_count(); i++) decayNames.push(text(Module._rd_decay_value_name(i)));
     const ranges = [];
@@ -97,7 +98,7 @@
       fit() {
         const estimated = Module._rd_fit() === 1;
         const values = Module._rd_fit_values() / 8;
-        const out = { natural_period_estimated: estimated };
+        const out = { [estimatedKey]: estimated };
         fitNames.forEach((name, i) => { out[name] = Module.HEAPF64[values + i]; });
         const warnings = text(Module._rd_fit_warnings()).split('\n').filter(Boolean).map((line) => {
           const [code, message] = line.split('\t');
@@ -106,7 +107,7 @@
         // A block that is not finite is not offered; the library says why, as rolldamp-fit
         // does when it writes no solver file.
         const solverRefusal = text(Module._rd_fit_solver_refusal());
-        return { values: out, warnings, solverRefusal, hydroDyn: solverRefusal ? '' : text(Module._rd_fit_hydrodyn()) };
+        return { values: out, estimated, warnings, solverRefusal, hydroDyn: solverRefusal ? '' : text(Module._rd_fit_hydrodyn()) };
       },
       refusal: () => refusalFrom(Module._rd_refusal()),
       evaluate() {
@@ -563,7 +564,7 @@
     lift.closest('tr').hidden = fitted.values.lift_damping === 0;
     document.getElementById('lift-share').textContent =
       `, ${displayNumber(100 * fitted.values.lift_damping / fitted.values.linear_damping, 3)} % of B1`;
-    document.getElementById('tn-source').textContent = fitted.values.natural_period_estimated
+    document.getElementById('tn-source').textContent = fitted.estimated
       ? `, IMO estimate, C = ${displayNumber(fitted.values.imo_period_coefficient, 4)}` : ', as given';
     const list = document.getElementById('fit-warnings');
     list.replaceChildren(...fitted.warnings.map((w) => {

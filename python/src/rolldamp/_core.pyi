@@ -48,7 +48,7 @@ def decay_refusal(min_amplitude: float, skip: float,
     options: (keyword, reason) of the library, or None. skip as a number (a fraction or a
     count beyond an int breaks the rule); ship as for decay."""
 
-FIT_UNITS: Dict[str, str]  # quantity or table column -> unit, "1" for a pure number
+WARNINGS_KEY: str  # the key of a result's warnings, as the tools' JSON names it
 VALIDITY_RANGES: List[Tuple[str, float, float]]  # (name, lower, upper), inclusive
 GRAVITY: float  # [m/s^2]
 SEA_WATER_DENSITY: float  # [kg/m^3]
