@@ -310,7 +310,7 @@ void DecayFileParser::header(const std::vector<std::string_view>& fields, bool n
     if (rollField_ == kNone) rollField_ = timeField_ == 1 ? 0 : (timeField_ == 0 ? 1 : 0);
     if (timeField_ == rollField_)
         fail("the time and the roll would be the same column " + std::to_string(timeField_ + 1) +
-             "; choose them with --time and --roll");
+             "; " + std::string(choice_.words.chooseBoth));
     auto nameOf = [&](std::size_t field) {
         return field < names.size() && !names[field].empty() ? names[field] : "column " + std::to_string(field + 1);
     };
@@ -322,10 +322,11 @@ void DecayFileParser::header(const std::vector<std::string_view>& fields, bool n
     const AngleUnit unit = rollField_ < names.size() ? angleUnitOf(unitOf(names[rollField_])) : AngleUnit::None;
     if (unit == AngleUnit::Radians && !choice_.radians)
         fail("the roll column " + quoteForMessage(rollName_) +
-             " is in radians by its name, and would be read in degrees; give --radians");
+             " is in radians by its name, and would be read in degrees; " +
+             std::string(choice_.words.giveRadians));
     if (unit == AngleUnit::Degrees && choice_.radians)
         fail("the roll column " + quoteForMessage(rollName_) +
-             " is in degrees by its name, and --radians would read it in radians; leave --radians out");
+             " is in degrees by its name, and " + std::string(choice_.words.dropRadians));
 }
 
 // The roll column by the names: the one named for the roll itself, else the one name that
@@ -349,7 +350,7 @@ std::size_t DecayFileParser::defaultRoll(const std::vector<std::string>& names) 
         }
     const std::vector<std::size_t>& candidates = exact.empty() ? prefixed : exact;
     if (candidates.size() == 1) return candidates.front();
-    const std::string how = "; choose the roll with --roll and its column's name or number";
+    const std::string how = "; " + std::string(choice_.words.chooseRoll);
     if (candidates.size() > 1) fail("the roll could be column " + quotedList(names, candidates, "or") + how);
     if (!rates.empty())
         fail(quotedList(names, rates, "and") + (rates.size() == 1 ? " names a rate" : " name rates") +
@@ -390,7 +391,8 @@ void DecayFileParser::sample(const std::vector<std::string_view>& fields) {
     if (!std::isfinite(roll) || std::fabs(roll) > 180.0)
         fail("the roll " + std::string(fields[rollField_]) +
              (choice_.radians ? " rad lies beyond pi" : " deg lies beyond 180 deg") +
-             ", so it is no roll angle" + (choice_.radians ? "" : " in degrees (--radians if it is in radians)"));
+             ", so it is no roll angle" +
+             (choice_.radians ? "" : " in degrees (" + std::string(choice_.words.radiansIfSo) + ")"));
     record_.time.push_back(time);
     record_.rollDeg.push_back(roll);
 }

@@ -140,6 +140,16 @@ std::string lastText;
 // ---- roll decay ----
 // The page hands over a record file's bytes, its name and the columns asked for through
 // these buffers (slots of kDecayBuffer), read by the program's own reader.
+// The record's choices as the page's fields make them (page.html: "Time column", "Roll
+// column", "The roll is in radians"), in the reader's messages.
+constexpr rolldamp::io::DecayChoiceWords kPageChoiceWords{
+    "choose them in the fields Time column and Roll column",
+    "enter the roll's column name or number in the field Roll column",
+    "tick \"The roll is in radians\"",
+    "\"The roll is in radians\" would read it in radians; untick it",
+    "tick \"The roll is in radians\" if it is",
+};
+
 enum DecayBuffer { kDecayBytes = 0, kDecayFileName = 1, kDecayTimeColumn = 2, kDecayRollColumn = 3, kDecayBuffers = 4 };
 std::string decayBuffers[kDecayBuffers];
 rolldamp::DecayInput decayInput;  // the one record read
@@ -401,6 +411,7 @@ EMSCRIPTEN_KEEPALIVE const char* rd_decay_read(int radians) {
         choice.time = decayBuffers[kDecayTimeColumn];
         choice.roll = decayBuffers[kDecayRollColumn];
         choice.radians = radians != 0;
+        choice.words = kPageChoiceWords;
         DecayFileParser parser(decayBuffers[kDecayFileName], choice);
         parser.feed(decayBuffers[kDecayBytes]);
         rolldamp::DecayRecord record = parser.finish();

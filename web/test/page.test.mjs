@@ -821,6 +821,34 @@ describe('roll decay', () => {
     });
   }
 
+  // A record whose columns or unit the user must choose: the message says how on this page,
+  // with its fields, where the program names its options (--time, --roll, --radians).
+  const CHOICES = [
+    ['only rates of the roll', 'rates.csv', 'time,roll_rate,phi_dot\n0,1,2\n', {},
+      /name rates of the roll, not the roll angle; enter the roll's column name or number in the field Roll column\.$/],
+    ['the time and the roll one column', 'same.csv', 'time,roll\n0,1\n', { time: '2', roll: '2' },
+      /the same column 2; choose them in the fields Time column and Roll column\.$/],
+    ['radians by the name, read in degrees', 'rad.csv', 'time,roll [rad]\n0,0.1\n', {},
+      /would be read in degrees; tick "The roll is in radians"\.$/],
+    ['degrees by the name, read in radians', 'deg.csv', 'time,Roll_deg\n0,1\n', { radians: true },
+      /"The roll is in radians" would read it in radians; untick it\.$/],
+    ['beyond 180 degrees', 'large.csv', 't,phi\n0,1\n0.1,200\n', {},
+      /lies beyond 180 deg, so it is no roll angle in degrees \(tick "The roll is in radians" if it is\)\.$/],
+  ];
+  for (const [what, name, content, fields, status] of CHOICES) {
+    test(`a record that needs a choice (${what}): the message names the page's fields`, async () => {
+      fs.writeFileSync(path.join(dir, name), content);
+      await openPage(null);
+      if (fields.time) await page.type('#decay-time', fields.time);
+      if (fields.roll) await page.type('#decay-roll', fields.roll);
+      if (fields.radians) await page.click('#decay-radians');
+      const shown = await uploadDecay(path.join(dir, name));
+      assert.equal(shown.state, 'refused');
+      assert.match(shown.status, status);
+      assert.doesNotMatch(shown.status, /--/);
+    });
+  }
+
   // A logger's record of many channels, the roll among them: 24 columns at 500 Hz for two
   // minutes, some 20 MB, more than the page's memory holds before it grows; the memory
   // grows while the file is handed over.

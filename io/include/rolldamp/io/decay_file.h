@@ -22,6 +22,16 @@
 
 namespace rolldamp::io {
 
+// How a front end's user makes each choice of DecayColumnChoice, for the messages that ask
+// for one: rolldamp-decay's options by default; the page names its fields.
+struct DecayChoiceWords {
+    std::string_view chooseBoth = "choose them with --time and --roll";
+    std::string_view chooseRoll = "choose the roll with --roll and its column's name or number";
+    std::string_view giveRadians = "give --radians";
+    std::string_view dropRadians = "--radians would read it in radians; leave --radians out";
+    std::string_view radiansIfSo = "--radians if it is in radians";
+};
+
 // Which columns hold the time and the roll, and the roll's unit.
 struct DecayColumnChoice {
     // A column's name as in the header, or its number from 1; empty: the default, a column
@@ -32,6 +42,7 @@ struct DecayColumnChoice {
     std::string time;
     std::string roll;
     bool radians = false;  // the roll is in radians, not degrees
+    DecayChoiceWords words;
 };
 
 class DecayFileParser {
