@@ -198,48 +198,56 @@ py::object regular(const ShipArguments& arguments, const DoubleArray& periods,
     return result;
 }
 
-// A sea state: the dict of the program's JSON, every key of kSeaStateKeys that the
-// settings ask for, in its order; or the first refusal (keyword, reason, -1).
-py::object seaState(const ShipArguments& arguments, double hs, double period, bool byPeakPeriod,
-                    const std::string& spectrum, double gamma, double duration,
-                    std::optional<double> maxFrequency, std::optional<double> rollLimitDeg,
-                    std::optional<double> height, bool simulate, std::uint64_t seed,
-                    int realisations) {
-    const Ship s = shipOf(arguments);
-    if (auto refused = shipRefusal(s)) return *refused;
+// The spectrum of its name, or the refusal that lists the names.
+std::optional<rolldamp::SpectrumKind> spectrumOf(const std::string& spectrum, py::object& refused) {
     const auto kind = rolldamp::spectrumNamed(spectrum);
     if (!kind) {
         std::string reason = "must be one of";
         for (const std::string_view name : rolldamp::kSpectrumNames)
             reason += (reason.back() == 'f' ? " " : ", ") + std::string(name);
-        return refusal(rolldamp::nameOf(rolldamp::ResponseInput::Spectrum), reason);
+        refused = refusal(rolldamp::nameOf(rolldamp::ResponseInput::Spectrum), reason);
     }
-    rolldamp::SeaState state;
-    state.significantWaveHeight = hs;
-    state.byPeakPeriod = byPeakPeriod;
-    state.period = period;
-    state.spectrum = *kind;
-    state.gamma = gamma;
-    rolldamp::SeaStateSettings settings;
-    settings.duration = duration;
-    settings.hasMaxFrequency = maxFrequency.has_value();
-    settings.maxFrequency = maxFrequency.value_or(0.0);
-    settings.hasRollLimit = rollLimitDeg.has_value();
-    settings.rollLimitDeg = rollLimitDeg.value_or(0.0);
-    settings.hasHeight = height.has_value();
-    settings.height = height.value_or(0.0);
-    settings.simulate = simulate;
-    settings.seed = seed;
-    settings.realisations = realisations;
-    if (const auto invalid = rolldamp::findInvalidSeaState(state, settings))
-        return refusal(invalid->name, invalid->reason);
+    return kind;
+}
 
-    rolldamp::SeaStateResult result;
-    {
-        py::gil_scoped_release release;
-        result = rolldamp::seaStateResponse(rolldamp::prepareRollModel(s.ship), state, settings);
-    }
-    py::dict json, units;
+// The settings of a sea state as the arguments give them.
+struct SeaStateArguments {
+    double duration;
+    std::optional<double> maxFrequency, rollLimitDeg, height;
+    bool simulate;
+    std::uint64_t seed;
+    int realisations;
+};
+
+rolldamp::SeaStateSettings settingsOf(const SeaStateArguments& a) {
+    rolldamp::SeaStateSettings settings;
+    settings.duration = a.duration;
+    settings.hasMaxFrequency = a.maxFrequency.has_value();
+    settings.maxFrequency = a.maxFrequency.value_or(0.0);
+    settings.hasRollLimit = a.rollLimitDeg.has_value();
+    settings.rollLimitDeg = a.rollLimitDeg.value_or(0.0);
+    settings.hasHeight = a.height.has_value();
+    settings.height = a.height.value_or(0.0);
+    settings.simulate = a.simulate;
+    settings.seed = a.seed;
+    settings.realisations = a.realisations;
+    return settings;
+}
+
+// The units of the numbers of a sea state that the settings ask for.
+py::dict unitsDict(const rolldamp::SeaStateSettings& settings) {
+    py::dict units;
+    for (const rolldamp::SeaStateKey& key : rolldamp::kSeaStateKeys)
+        if (rolldamp::seaStateKeyHasUnit(key) && rolldamp::seaStateKeyShown(key, settings))
+            units[py::str(std::string(key.name))] = std::string(key.unit);
+    return units;
+}
+
+// One sea state's keys of kSeaStateKeys that the settings ask for, in its order: units
+// only when given, and a scatter table's occurrences after the periods.
+py::dict stateDict(const rolldamp::SeaStateResult& result, const rolldamp::SeaStateSettings& settings,
+                   const py::dict* units, const double* occurrences) {
+    py::dict json;
     using Value = rolldamp::SeaStateValue;
     for (const rolldamp::SeaStateKey& key : rolldamp::kSeaStateKeys) {
         if (!rolldamp::seaStateKeyShown(key, settings)) continue;
@@ -249,11 +257,101 @@ py::object seaState(const ShipArguments& arguments, double hs, double period, bo
         case Value::Optional: json[name] = result.*key.field; break;
         case Value::SpectrumName: json[name] = std::string(rolldamp::nameOf(result.spectrum)); break;
         case Value::Iterations: json[name] = result.iterations; break;
-        case Value::Units: json[name] = units; break;
+        case Value::Units:
+            if (units) json[name] = *units;
+            break;
         case Value::Warnings: json[name] = warningList(result.warnings); break;
         }
-        if (rolldamp::seaStateKeyHasUnit(key)) units[name] = std::string(key.unit);
+        if (occurrences && key.field == &rolldamp::SeaStateResult::zeroCrossingPeriod)
+            json[py::str(std::string(rolldamp::nameOf(rolldamp::ResponseInput::Occurrences)))] = *occurrences;
     }
+    return json;
+}
+
+// A sea state: the dict of the program's JSON, every key of kSeaStateKeys that the
+// settings ask for, in its order; or the first refusal (keyword, reason, -1).
+py::object seaState(const ShipArguments& arguments, double hs, double period, bool byPeakPeriod,
+                    const std::string& spectrum, double gamma, double duration,
+                    std::optional<double> maxFrequency, std::optional<double> rollLimitDeg,
+                    std::optional<double> height, bool simulate, std::uint64_t seed,
+                    int realisations) {
+    const Ship s = shipOf(arguments);
+    if (auto refused = shipRefusal(s)) return *refused;
+    py::object refused;
+    const auto kind = spectrumOf(spectrum, refused);
+    if (!kind) return refused;
+    rolldamp::SeaState state;
+    state.significantWaveHeight = hs;
+    state.byPeakPeriod = byPeakPeriod;
+    state.period = period;
+    state.spectrum = *kind;
+    state.gamma = gamma;
+    const rolldamp::SeaStateSettings settings = settingsOf(
+        {duration, maxFrequency, rollLimitDeg, height, simulate, seed, realisations});
+    if (const auto invalid = rolldamp::findInvalidSeaState(state, settings))
+        return refusal(invalid->name, invalid->reason);
+
+    rolldamp::SeaStateResult result;
+    {
+        py::gil_scoped_release release;
+        result = rolldamp::seaStateResponse(rolldamp::prepareRollModel(s.ship), state, settings);
+    }
+    const py::dict units = unitsDict(settings);
+    return stateDict(result, settings, &units, nullptr);
+}
+
+// A scatter table, one sea state a row of the arrays hs, tz and occurrences (each of one
+// length): the dict of the program's JSON of --scatter, or the first refusal (keyword,
+// reason, the row's index or -1).
+py::object scatter(const ShipArguments& arguments, const DoubleArray& hs, const DoubleArray& tz,
+                   const DoubleArray& occurrences, const std::string& spectrum, double gamma,
+                   double duration, std::optional<double> maxFrequency,
+                   std::optional<double> rollLimitDeg, std::optional<double> height, bool simulate,
+                   std::uint64_t seed, int realisations) {
+    const auto count = static_cast<std::size_t>(hs.size());
+    if (static_cast<std::size_t>(tz.size()) != count || static_cast<std::size_t>(occurrences.size()) != count)
+        throw py::value_error("the arrays of a scatter table must be of one length");
+    const Ship s = shipOf(arguments);
+    if (auto refused = shipRefusal(s)) return *refused;
+    py::object refused;
+    const auto kind = spectrumOf(spectrum, refused);
+    if (!kind) return refused;
+    const rolldamp::SeaStateSettings settings = settingsOf(
+        {duration, maxFrequency, rollLimitDeg, height, simulate, seed, realisations});
+    // The rows give Hs and Tz, checked with the rows.
+    rolldamp::SeaState checked;
+    checked.significantWaveHeight = checked.period = 1.0;
+    checked.spectrum = *kind;
+    checked.gamma = gamma;
+    if (const auto invalid = rolldamp::findInvalidSeaState(checked, settings))
+        return refusal(invalid->name, invalid->reason);
+    std::vector<rolldamp::ScatterRow> rows(count);
+    for (std::size_t i = 0; i < count; ++i) rows[i] = {hs.data()[i], tz.data()[i], occurrences.data()[i]};
+    if (const auto invalid = rolldamp::findInvalidScatter(rows))
+        return refusal(invalid->name, invalid->reason,
+                       invalid->row == 0 ? -1 : static_cast<py::ssize_t>(invalid->row - 1));
+
+    rolldamp::ScatterResult result;
+    {
+        py::gil_scoped_release release;
+        result = rolldamp::scatterResponse(rolldamp::prepareRollModel(s.ship), rows, *kind, gamma, settings);
+    }
+    py::dict json;
+    for (const rolldamp::SeaStateKey& key : rolldamp::kSeaStateKeys)
+        if (key.value == rolldamp::SeaStateValue::SpectrumName)
+            json[py::str(std::string(key.name))] = std::string(rolldamp::nameOf(*kind));
+    json[py::str(std::string(rolldamp::kScatterTotalOccurrencesKey))] = result.totalOccurrences;
+    if (settings.hasRollLimit)
+        json[py::str(std::string(seaStateKey(&rolldamp::SeaStateResult::exceedanceProbability).name))] =
+            result.exceedanceProbability;
+    py::list states;
+    for (std::size_t i = 0; i < count; ++i)
+        states.append(stateDict(result.states[i], settings, nullptr, &rows[i].occurrences));
+    json[py::str(std::string(rolldamp::kScatterStatesKey))] = states;
+    py::dict units = unitsDict(settings);
+    units[py::str(std::string(rolldamp::nameOf(rolldamp::ResponseInput::Occurrences)))] = "1";
+    units[py::str(std::string(rolldamp::kScatterTotalOccurrencesKey))] = "1";
+    json[py::str(std::string(rolldamp::kUnitsKey))] = units;
     return json;
 }
 
@@ -272,6 +370,14 @@ void registerResponse(py::module_& m) {
           py::arg("seed"), py::arg("realisations"),
           "The roll in one sea state (period Tz, or Tp with by_peak_period). Returns the dict "
           "of the sea state's JSON, or (keyword, reason, -1) of the first refusal.");
+
+    m.def("response_scatter", &scatter, py::arg("ship"), py::arg("hs"), py::arg("tz"),
+          py::arg("occurrences"), py::arg("spectrum"), py::arg("gamma"), py::arg("duration"),
+          py::arg("max_frequency"), py::arg("roll_limit"), py::arg("height"), py::arg("simulate"),
+          py::arg("seed"), py::arg("realisations"),
+          "The roll in every sea state of a scatter table (one row per case of the arrays "
+          "hs [m], tz [s] and occurrences). Returns the dict of the scatter table's JSON, or "
+          "(keyword, reason, index) of the first refusal, -1 for a value not of a row.");
 
     py::list inputs;
     for (const rolldamp::ResponseInputName& input : rolldamp::kResponseInputs)

@@ -162,9 +162,67 @@ def test_the_program_and_the_package_give_the_same_doubles(response_program, arg
             assert same_number(value, package[name]), name
 
 
+# A scatter table as rolldamp-response --scatter reads it from a file and as the package takes
+# it in arrays: the same keys and doubles, each state's and the weighted probability.
+SCATTER = dict(hs=[1.5, 2.5, 4.5, 6.5], tz=[6.5, 7.5, 9.5, 11.5], occurrences=[120, 310, 0, 12])
+
+
+@pytest.mark.parametrize("settings", [dict(roll_limit=15.0), dict(spectrum="jonswap", height=10.0)])
+def test_a_scatter_table_gives_the_programs_doubles(response_program, tmp_path, settings):
+    import json
+    rows = zip(SCATTER["hs"], SCATTER["tz"], SCATTER["occurrences"])
+    (tmp_path / "scatter.csv").write_text(
+        "hs,tz,occurrences\n" + "".join(f"{h!r},{t!r},{n}\n" for h, t, n in rows))
+    run = subprocess.run([response_program, *program_arguments(dict(SHIP, **settings)),
+                          "--scatter", "scatter.csv", "--json", "-"],
+                         capture_output=True, text=True, cwd=tmp_path)
+    assert run.returncode == 0, run.stderr
+    program = json.loads(run.stdout)
+    package = rolldamp.response(**SHIP, **SCATTER, **settings)
+
+    def same(expected, got, where):
+        if isinstance(expected, dict):
+            assert list(expected) == list(got), where
+            for name, value in expected.items():
+                same(value, got[name], f"{where}.{name}")
+        elif isinstance(expected, list):
+            assert len(expected) == len(got), where
+            for index, value in enumerate(expected):
+                same(value, got[index], f"{where}[{index}]")
+        elif isinstance(expected, (str, int)) and not isinstance(expected, bool) and \
+                not isinstance(got, float):
+            assert expected == got, where
+        else:
+            assert same_number(expected, got), where
+
+    same(program, package, "scatter")
+    assert ("exceedance_probability" in package) == ("roll_limit" in settings)
+
+
+@pytest.mark.parametrize("arguments, error, message", [
+    (dict(SCATTER, occurrences=[1, -1, 0, 0]), ValueError,
+     "occurrences must be a finite number, 0 or greater (got -1.0 at index (1,))"),
+    (dict(SCATTER, tz=[6.5, 7.5, 0.0, 11.5]), ValueError,
+     "tz must be a finite number greater than 0 (got 0.0 at index (2,))"),
+    (dict(SCATTER, occurrences=0), ValueError,
+     "occurrences must add up to a finite number greater than 0"),
+    (dict(hs=[], tz=[], occurrences=[]), ValueError,
+     "occurrences must be given for at least one sea state"),
+    (dict(SCATTER, occurrences=[1, 2]), ValueError,
+     "the arguments cannot be broadcast to one shape: hs (4,), tz (4,), occurrences (2,)"),
+    (dict(without(SCATTER, "tz"), tp=[8.0] * 4), TypeError,
+     "a scatter table's sea states are in hs and tz, not tp"),
+    (dict(SCATTER, wave_height=2.0), TypeError, "is for a sea state, not regular waves"),
+])
+def test_a_scatter_table_is_refused_by_name(arguments, error, message):
+    with pytest.raises(error) as raised:
+        rolldamp.response(**SHIP, **arguments)
+    assert message in str(raised.value)
+
+
 def test_the_keys_and_keywords_are_the_librarys():
     keywords = set(inspect.signature(rolldamp.response).parameters)
-    assert {keyword for _, keyword, *_ in _core.RESPONSE_INPUTS} - keywords == {"occurrences"}
+    assert {keyword for _, keyword, *_ in _core.RESPONSE_INPUTS} - keywords == set()
     plain = rolldamp.response(**SHIP, hs=4.0, tz=9.0)
     everything = rolldamp.response(**SHIP, hs=4.0, tz=9.0, roll_limit=10.0, height=5.0,
                                    simulate=True, duration=300.0, realisations=2)

@@ -78,6 +78,15 @@ def response_sea_state(ship: _Ship, hs: float, period: float, by_peak_period: bo
     """The roll in one sea state (period Tz, or Tp with by_peak_period). Returns the dict of
     the sea state's JSON, or (keyword, reason, -1) of the first refusal."""
 
+def response_scatter(ship: _Ship, hs: ArrayLike, tz: ArrayLike, occurrences: ArrayLike,
+                     spectrum: str, gamma: float, duration: float,
+                     max_frequency: Optional[float], roll_limit: Optional[float],
+                     height: Optional[float], simulate: bool, seed: int, realisations: int
+                     ) -> Union[Dict[str, Any], Tuple[str, str, int]]:
+    """The roll in every sea state of a scatter table (one row per case of the arrays hs
+    [m], tz [s] and occurrences). Returns the dict of the scatter table's JSON, or (keyword,
+    reason, index) of the first refusal, -1 for a value not of a row."""
+
 # The library's table of the response's inputs: (tools' name, Python keyword, unit,
 # description); the unit is empty for a ratio or a count.
 RESPONSE_INPUTS: List[Tuple[str, str, str, str]]

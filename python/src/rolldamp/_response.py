@@ -32,7 +32,7 @@ _Ship = Tuple[List[float], float, bool, float, Optional[float], float, Optional[
 
 # The keywords of each kind of waves; height is for both.
 _REGULAR = ("wave_period", "wave_height", "steepness")
-_SEA_STATE = ("hs", "tz", "tp", "spectrum", "gamma", "duration", "max_frequency", "roll_limit",
+_SEA_STATE = ("hs", "tz", "tp", "occurrences", "spectrum", "gamma", "duration", "max_frequency", "roll_limit",
               "seed", "realisations")
 _LARGEST_SEED = 2**64 - 1
 
@@ -43,7 +43,10 @@ _NOTES = {
     "height": "a number, or with regular waves an array broadcast with the others",
     "linear_damping": "with quadratic_damping; both None: the method's damping",
     "quadratic_damping": "with linear_damping",
-    "tz": "or tp, not both",
+    "hs": "a number, or with occurrences an array",
+    "tz": "or tp, not both; with occurrences an array",
+    "occurrences": "an array broadcast with hs and tz, a sea state a case; only their shares "
+                   "count",
     "spectrum": f"{_core.DEFAULT_SPECTRUM} by default",
     "gamma": f"spectrum='{_core.JONSWAP}' only; {_core.DEFAULT_GAMMA} by default",
     "duration": f"{_core.DEFAULT_DURATION:g} by default",
@@ -57,8 +60,6 @@ _NOTES = {
 def _input_lines() -> str:
     lines: List[str] = []
     for keyword, (_, description) in _RESPONSE_INPUTS.items():
-        if keyword == "occurrences":  # a scatter table's column
-            continue
         text = description + (f"; {_NOTES[keyword]}" if keyword in _NOTES else "")
         lines += textwrap.wrap(text, width=92, initial_indent=f"    {keyword:<24}",
                                subsequent_indent=" " * 28)
@@ -85,8 +86,9 @@ def response(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og
              wave_slope_coefficient: Optional[Number] = None,
              wave_period: Optional[ArrayLike] = None, wave_height: Optional[ArrayLike] = None,
              steepness: Optional[ArrayLike] = None, height: Optional[ArrayLike] = None,
-             hs: Optional[Number] = None, tz: Optional[Number] = None,
-             tp: Optional[Number] = None, spectrum: Optional[str] = None,
+             hs: Optional[ArrayLike] = None, tz: Optional[ArrayLike] = None,
+             tp: Optional[Number] = None, occurrences: Optional[ArrayLike] = None,
+             spectrum: Optional[str] = None,
              gamma: Optional[Number] = None, duration: Optional[Number] = None,
              max_frequency: Optional[Number] = None, roll_limit: Optional[Number] = None,
              simulate: bool = False, seed: Optional[int] = None,
@@ -94,7 +96,8 @@ def response(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og
     """The roll of one ship lying beam on to the waves, as rolldamp-response computes it:
     in regular waves (wave_period with wave_height or steepness) by harmonic balance, or in
     a sea state (hs with tz or tp) by stochastic linearisation, with a time-domain
-    simulation of the nonlinear equation beside it when asked (simulate=True).
+    simulation of the nonlinear equation beside it when asked (simulate=True), or every sea
+    state of a scatter table (arrays hs, tz and occurrences).
 
     The ship is :func:`fit`'s: lpp ... og_d, bk_length, bk_breadth, gm, natural_period
     (None: the IMO estimate), rho, and speed [m/s] or froude (not both), all numbers. Its
@@ -118,6 +121,9 @@ def response(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og
     exceedance_probability only with roll_limit, lateral_acceleration_std only with height,
     simulated_roll_std_deg and simulated_roll_std_spread_deg only with simulate; a number
     the JSON writes as null is a float NaN here. Each warning is a dict of code and message.
+    A scatter table returns the dict of rolldamp-response --scatter's JSON: spectrum,
+    total_occurrences, exceedance_probability (weighted by the occurrences) with roll_limit,
+    states (a list of each sea state's dict, its occurrences after tz) and units.
 
     Raises ValueError naming the first input that breaks rolldamp-response's rules, with
     the library's reason (and the case's index in an array), and for a damping coefficient
@@ -148,7 +154,8 @@ def response(lpp: Number, lpp_b: Number, b_d: Number, cb: Number, cm: Number, og
                    required["rho"], numbers["wave_slope_coefficient"], damping)
 
     waves: Dict[str, Any] = dict(wave_period=wave_period, wave_height=wave_height,
-                                 steepness=steepness, hs=hs, tz=tz, tp=tp, spectrum=spectrum,
+                                 steepness=steepness, hs=hs, tz=tz, tp=tp,
+                                 occurrences=occurrences, spectrum=spectrum,
                                  gamma=gamma, duration=duration, max_frequency=max_frequency,
                                  roll_limit=roll_limit, seed=seed, realisations=realisations)
     if not isinstance(simulate, (bool, np.bool_)):
@@ -171,6 +178,18 @@ def _refused(refusal: Tuple[str, str, int], given: Dict[str, Any]) -> NoReturn:
     raise ValueError(f"{name} {reason} (got {reprlib.repr(given.get(name))})")
 
 
+def _broadcast(named: Dict[str, Any]) -> Tuple[Tuple[int, ...], List[Any]]:
+    """The broadcast shape of the named arrays, and each as a flat column of it."""
+    arrays = [_as_float_array(name, value) for name, value in named.items()]
+    try:
+        shape = np.broadcast_shapes(*(array.shape for array in arrays))
+    except ValueError:
+        shapes = ", ".join(f"{name} {array.shape}" for name, array in zip(named, arrays))
+        raise ValueError(f"the arguments cannot be broadcast to one shape: {shapes}") from None
+    return shape, [np.ascontiguousarray(np.broadcast_to(array, shape)).reshape(-1)
+                   for array in arrays]
+
+
 def _regular(ship: _Ship, given: Dict[str, Any], wave_period: Any, wave_height: Any,
              steepness: Any, height: Any) -> Dict[str, Any]:
     if wave_period is None:
@@ -184,14 +203,7 @@ def _regular(ship: _Ship, given: Dict[str, Any], wave_period: Any, wave_height: 
              steepness if by_steepness else wave_height}
     if height is not None:
         named["height"] = height
-    arrays = [_as_float_array(name, value) for name, value in named.items()]
-    try:
-        shape = np.broadcast_shapes(*(array.shape for array in arrays))
-    except ValueError:
-        shapes = ", ".join(f"{name} {array.shape}" for name, array in zip(named, arrays))
-        raise ValueError(f"the arguments cannot be broadcast to one shape: {shapes}") from None
-    columns = [np.ascontiguousarray(np.broadcast_to(array, shape)).reshape(-1)
-               for array in arrays]
+    shape, columns = _broadcast(named)
     result = _core.response_regular(ship, columns[0], columns[1], by_steepness,
                                     columns[2] if height is not None else None)
     if isinstance(result, tuple):
@@ -230,25 +242,50 @@ def _sea_state(ship: _Ship, given: Dict[str, Any], waves: Dict[str, Any],
             raise TypeError(f"{name} is for the simulation: give simulate=True with it")
     by_peak = waves["tp"] is not None
     period_name = "tp" if by_peak else "tz"
+    scatter = waves["occurrences"] is not None
+    if scatter and by_peak:
+        raise TypeError("a scatter table's sea states are in hs and tz, not tp")
     numbers = {name: _scalar(name, waves[name]) for name in ("max_frequency", "roll_limit")}
     numbers["height"] = _scalar("height", height)
     defaults = {"gamma": _core.DEFAULT_GAMMA, "duration": _core.DEFAULT_DURATION}
     given_numbers = {name: _decay_number(name, defaults[name] if waves[name] is None
                                          else waves[name])
-                     for name in ("hs", period_name, "gamma", "duration")}
+                     for name in (("gamma", "duration") if scatter
+                                  else ("hs", period_name, "gamma", "duration"))}
     seed = _core.DEFAULT_SEED if waves["seed"] is None else _whole("seed", waves["seed"])
     if not 0 <= seed <= _LARGEST_SEED:
         raise ValueError(f"seed must be a whole number from 0 to 2**64 - 1 (got {seed})")
     realisations = (_core.DEFAULT_REALISATIONS if waves["realisations"] is None
                     else _whole("realisations", waves["realisations"]))
+    # Beyond an int, the library's rule refuses it as it refuses 0.
+    realisations = realisations if abs(realisations) < 2**31 else 0
+    if scatter:
+        return _scatter(ship, given, waves, spectrum, given_numbers, numbers, simulate, seed,
+                        realisations)
     result = _core.response_sea_state(
         ship, given_numbers["hs"], given_numbers[period_name], by_peak, spectrum,
         given_numbers["gamma"], given_numbers["duration"], numbers["max_frequency"],
-        numbers["roll_limit"], numbers["height"], simulate, seed,
-        # Beyond an int, the library's rule refuses it as it refuses 0.
-        realisations if abs(realisations) < 2**31 else 0)
+        numbers["roll_limit"], numbers["height"], simulate, seed, realisations)
     if isinstance(result, tuple):
         _refused(result, {**given, **waves, "spectrum": spectrum, "height": height})
+    return result
+
+
+def _scatter(ship: _Ship, given: Dict[str, Any], waves: Dict[str, Any], spectrum: str,
+             given_numbers: Dict[str, float], numbers: Dict[str, Optional[float]],
+             simulate: bool, seed: int, realisations: int) -> Dict[str, Any]:
+    named = {name: waves[name] for name in ("hs", "tz", "occurrences")}
+    shape, columns = _broadcast(named)
+    result = _core.response_scatter(
+        ship, columns[0], columns[1], columns[2], spectrum, given_numbers["gamma"],
+        given_numbers["duration"], numbers["max_frequency"], numbers["roll_limit"],
+        numbers["height"], simulate, seed, realisations)
+    if isinstance(result, tuple):
+        name, reason, index = result
+        if index < 0 or name not in named:
+            _refused(result, {**given, **waves, "spectrum": spectrum})
+        _refuse(name, reason, columns[list(named).index(name)], index, shape)
+    assert isinstance(result, dict)  # _refuse raises
     return result
 
 
