@@ -357,8 +357,12 @@ std::optional<ResponseRefusal> findInvalidSeaState(const SeaState& seaState,
             seaState.byPeakPeriod ? ResponseInput::PeakPeriod : ResponseInput::ZeroCrossingPeriod,
             seaState.period))
         return refused;
-    if (seaState.spectrum == SpectrumKind::Jonswap &&
-        !(seaState.gamma >= kSmallestGamma && seaState.gamma <= kLargestGamma))
+    return findInvalidSeaStateSettings(seaState.spectrum, seaState.gamma, settings);
+}
+
+std::optional<ResponseRefusal> findInvalidSeaStateSettings(SpectrumKind spectrum, double gamma,
+                                                           const SeaStateSettings& settings) {
+    if (spectrum == SpectrumKind::Jonswap && !(gamma >= kSmallestGamma && gamma <= kLargestGamma))
         return ResponseRefusal{nameOf(ResponseInput::Gamma), "must be a number from 1 to 10"};
     static_assert(kSmallestGamma == 1.0 && kLargestGamma == 10.0, "the reason above names them");
     if (auto refused = refusePositive(ResponseInput::Duration, settings.duration)) return refused;

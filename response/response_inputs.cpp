@@ -193,9 +193,10 @@ void readSeaState(const ResponseOptions& options, ResponseRequest& request) {
         settings.realisations = count == std::floor(count) && std::fabs(count) <= 1e9 ? static_cast<int>(count) : 0;
     }
     // A scatter table's rows give Hs and Tz, checked as they are read.
-    rolldamp::SeaState checked = sea;
-    if (request.mode == ResponseMode::Scatter) checked.significantWaveHeight = checked.period = 1.0;
-    if (const auto invalid = rolldamp::findInvalidSeaState(checked, settings)) refuse(*invalid, options);
+    const auto invalid = request.mode == ResponseMode::Scatter
+                             ? rolldamp::findInvalidSeaStateSettings(sea.spectrum, sea.gamma, settings)
+                             : rolldamp::findInvalidSeaState(sea, settings);
+    if (invalid) refuse(*invalid, options);
 }
 
 namespace {

@@ -138,8 +138,6 @@ double gridPoint(double first, double last, int count, int index) {
 std::string lastText;
 
 // ---- roll decay ----
-// The page hands over a record file's bytes, its name and the columns asked for through
-// these buffers (slots of kDecayBuffer), read by the program's own reader.
 // The record's choices as the page's fields make them (page.html: "Time column", "Roll
 // column", "The roll is in radians"), in the reader's messages.
 constexpr rolldamp::io::DecayChoiceWords kPageChoiceWords{
@@ -150,6 +148,8 @@ constexpr rolldamp::io::DecayChoiceWords kPageChoiceWords{
     "tick \"The roll is in radians\" if it is",
 };
 
+// The page hands over a record file's bytes, its name and the columns asked for through
+// these buffers (slots of kDecayBuffer), read by the program's own reader.
 enum DecayBuffer { kDecayBytes = 0, kDecayFileName = 1, kDecayTimeColumn = 2, kDecayRollColumn = 3, kDecayBuffers = 4 };
 std::string decayBuffers[kDecayBuffers];
 rolldamp::DecayInput decayInput;  // the one record read

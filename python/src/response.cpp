@@ -198,16 +198,12 @@ py::object regular(const ShipArguments& arguments, const DoubleArray& periods,
     return result;
 }
 
-// The spectrum of its name, or the refusal that lists the names.
-std::optional<rolldamp::SpectrumKind> spectrumOf(const std::string& spectrum, py::object& refused) {
-    const auto kind = rolldamp::spectrumNamed(spectrum);
-    if (!kind) {
-        std::string reason = "must be one of";
-        for (const std::string_view name : rolldamp::kSpectrumNames)
-            reason += (reason.back() == 'f' ? " " : ", ") + std::string(name);
-        refused = refusal(rolldamp::nameOf(rolldamp::ResponseInput::Spectrum), reason);
-    }
-    return kind;
+// The refusal of a spectrum's name that is none of the library's, listing them.
+py::tuple spectrumRefusal() {
+    std::string reason = "must be one of";
+    for (const std::string_view name : rolldamp::kSpectrumNames)
+        reason += (reason.back() == 'f' ? " " : ", ") + std::string(name);
+    return refusal(rolldamp::nameOf(rolldamp::ResponseInput::Spectrum), reason);
 }
 
 // The settings of a sea state as the arguments give them.
@@ -277,9 +273,8 @@ py::object seaState(const ShipArguments& arguments, double hs, double period, bo
                     int realisations) {
     const Ship s = shipOf(arguments);
     if (auto refused = shipRefusal(s)) return *refused;
-    py::object refused;
-    const auto kind = spectrumOf(spectrum, refused);
-    if (!kind) return refused;
+    const auto kind = rolldamp::spectrumNamed(spectrum);
+    if (!kind) return spectrumRefusal();
     rolldamp::SeaState state;
     state.significantWaveHeight = hs;
     state.byPeakPeriod = byPeakPeriod;
@@ -313,17 +308,11 @@ py::object scatter(const ShipArguments& arguments, const DoubleArray& hs, const 
         throw py::value_error("the arrays of a scatter table must be of one length");
     const Ship s = shipOf(arguments);
     if (auto refused = shipRefusal(s)) return *refused;
-    py::object refused;
-    const auto kind = spectrumOf(spectrum, refused);
-    if (!kind) return refused;
+    const auto kind = rolldamp::spectrumNamed(spectrum);
+    if (!kind) return spectrumRefusal();
     const rolldamp::SeaStateSettings settings = settingsOf(
         {duration, maxFrequency, rollLimitDeg, height, simulate, seed, realisations});
-    // The rows give Hs and Tz, checked with the rows.
-    rolldamp::SeaState checked;
-    checked.significantWaveHeight = checked.period = 1.0;
-    checked.spectrum = *kind;
-    checked.gamma = gamma;
-    if (const auto invalid = rolldamp::findInvalidSeaState(checked, settings))
+    if (const auto invalid = rolldamp::findInvalidSeaStateSettings(*kind, gamma, settings))
         return refusal(invalid->name, invalid->reason);
     std::vector<rolldamp::ScatterRow> rows(count);
     for (std::size_t i = 0; i < count; ++i) rows[i] = {hs.data()[i], tz.data()[i], occurrences.data()[i]};

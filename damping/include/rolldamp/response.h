@@ -400,11 +400,15 @@ struct SeaStateResult {
     std::vector<ResponseWarning> warnings;
 };
 
-// Hs, the period, the duration finite and above 0; gamma within 1..10 (JONSWAP); the
-// upper frequency and the roll limit, when given, finite and above 0; the height finite;
-// the realisations 1 to kMostRealisations when simulating.
+// Hs and the period finite and above 0, then findInvalidSeaStateSettings.
 std::optional<ResponseRefusal> findInvalidSeaState(const SeaState& seaState,
                                                    const SeaStateSettings& settings);
+
+// What a sea state and a scatter table's rows share: gamma within 1..10 (JONSWAP); the
+// duration finite and above 0; the upper frequency and the roll limit, when given, finite
+// and above 0; the height finite; the realisations 1 to kMostRealisations when simulating.
+std::optional<ResponseRefusal> findInvalidSeaStateSettings(SpectrumKind spectrum, double gamma,
+                                                           const SeaStateSettings& settings);
 
 // The roll spectrum r^2 |H|^2 S_alpha at omega for the equivalent damping Be [rad^2 s].
 double rollSpectralDensity(const RollModel& model, const WaveSpectrum& spectrum,

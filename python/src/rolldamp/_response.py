@@ -32,8 +32,8 @@ _Ship = Tuple[List[float], float, bool, float, Optional[float], float, Optional[
 
 # The keywords of each kind of waves; height is for both.
 _REGULAR = ("wave_period", "wave_height", "steepness")
-_SEA_STATE = ("hs", "tz", "tp", "occurrences", "spectrum", "gamma", "duration", "max_frequency", "roll_limit",
-              "seed", "realisations")
+_SEA_STATE = ("hs", "tz", "tp", "occurrences", "spectrum", "gamma", "duration", "max_frequency",
+              "roll_limit", "seed", "realisations")
 _LARGEST_SEED = 2**64 - 1
 
 # What Python adds to the library's description of an input, in the docstring.
